@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the dependencies, builds the release and renders a demo through the delay.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+bash scripts/install-deps.sh
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMURMEX_BUILD_TESTS=OFF
+cmake --build build/release -j "$jobs"
+
+render=build/release/tools/murmex-render
+demo_dir=build/release/demo
+mkdir -p "$demo_dir"
+"$render" --gen noise --seconds 0.05 --tail 3 \
+  --set "Delay Left=375" --set "Link Delay=OFF" --set "Delay Right=500" \
+  --set "FB Left=45" --set "Link FB=ON" --set "Dry / Wet=50" \
+  --summary "$demo_dir/demo.wav"
+echo "demo written to $demo_dir/demo.wav"

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what the tests need, builds them with sanitizers and runs every test.
+#   build/test : Debug, AddressSanitizer + UndefinedBehaviorSanitizer, every test
+#   build/tsan : Debug, ThreadSanitizer, the tests labelled "threads"
+#   build/fuzz : clang + libFuzzer, each fuzzer for a few seconds on its seed corpus
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+
+bash scripts/install-deps.sh
+
+# A real X server for the window tests.
+display=:97
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+export DISPLAY=$display
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DMURMEX_SANITIZERS=address,undefined -DMURMEX_BUILD_BENCHMARKS=ON
+cmake --build build/test -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs" -LE threads
+
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DMURMEX_SANITIZERS=thread -DMURMEX_BUILD_BENCHMARKS=OFF -DMURMEX_BUILD_EDITOR=OFF
+cmake --build build/tsan -j "$jobs"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L threads
+
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DMURMEX_BUILD_FUZZERS=ON -DMURMEX_BUILD_TESTS=ON -DMURMEX_BUILD_BENCHMARKS=OFF \
+  -DMURMEX_BUILD_EDITOR=OFF
+cmake --build build/fuzz -j "$jobs"
+ctest --test-dir build/fuzz --output-on-failure -L fuzz
+
+echo "all test stages passed in $root"
