@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "dsp/Trapezoidal.h"
+#include "dsp/ZDCoreFilterModule.h"
+
+#include <cstdint>
+
+namespace ZarnikCore
+{
+
+// Stereo state-variable filter of up to five cascaded two-pole stages.
+class ZDCoreSVFModule final : public ZDCoreFilterModule
+{
+public:
+    static constexpr int32_t maxStages = 5;
+
+    double sampleRate = 44100.0;
+    double nyquist = 22050.0;
+    double maxFrequency = 0.95 * 22050.0; // highest frequency the coefficients are computed for
+    int32_t filterType = 0; // 0 low, 1 high, 3 band, 4 band * k, 5 notch, 10 peak; else silence
+    int32_t stageCount = 1;
+    int32_t filterOrder = 2; // informational
+    Trapezoidal leftStages[maxStages];
+    Trapezoidal rightStages[maxStages];
+
+    // Sets sampleRate, nyquist = fs / 2 and maxFrequency = 0.95 * nyquist.
+    void setSampleRate(double fs);
+
+    int32_t reset() override;
+    // The frequency is limited to maxFrequency: above Nyquist the stage would be unstable.
+    // The gain argument has no meaning for this filter.
+    void setParameters(double frequencyHz, double q, double gain) override;
+
+    double processLeft(double x) override { return processChannel(leftStages, x); }
+    double processRight(double x) override { return processChannel(rightStages, x); }
+
+private:
+    double processChannel(Trapezoidal* stages, double x) const
+    {
+        for (int32_t i = 0; i < stageCount; ++i)
+            x = stages[i].tick(x, filterType);
+        return x;
+    }
+};
+
+} // namespace ZarnikCore
