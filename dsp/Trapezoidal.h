@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace ZarnikCore
@@ -33,23 +35,40 @@ public:
         const double low = s2 + t2;
         s1 += 2.0 * t1;
         s2 += 2.0 * t2;
-        const Response& response = responseFor(filterType);
-        const double y = response.input * x + (response.band + response.bandTimesK * k) * band +
-                         response.low * low;
+        const Mix& mix = mixFor(filterType);
+        const double y = mix.input * x + (mix.band + mix.bandTimesK * k) * band + mix.low * low;
         return flushTiny(y);
     }
 
 private:
-    // Output = input*x + (band + bandTimesK*k)*bandOutput + low*lowOutput.
-    struct Response
+    // Output = input * x + (band + bandTimesK * k) * bandOutput + low * lowOutput.
+    struct Mix
     {
         double input;
         double band;
         double bandTimesK;
         double low;
     };
+    static constexpr Mix silent = {0.0, 0.0, 0.0, 0.0};
+    static constexpr std::array<Mix, 11> mixes = {{
+        {0.0, 0.0, 0.0, 1.0},   // 0 low-pass
+        {1.0, 0.0, -1.0, -1.0}, // 1 high-pass
+        silent,                 // 2
+        {0.0, 1.0, 0.0, 0.0},   // 3 band-pass
+        {0.0, 0.0, 1.0, 0.0},   // 4 band-pass scaled by k
+        {1.0, 0.0, -1.0, 0.0},  // 5 notch
+        silent,                 // 6
+        silent,                 // 7
+        silent,                 // 8
+        silent,                 // 9
+        {1.0, 0.0, -1.0, -2.0}, // 10 peak
+    }};
 
-    static const Response& responseFor(int32_t filterType);
+    static const Mix& mixFor(int32_t filterType)
+    {
+        const bool listed = filterType >= 0 && filterType < static_cast<int32_t>(mixes.size());
+        return listed ? mixes[static_cast<std::size_t>(filterType)] : silent;
+    }
 
     static double flushTiny(double y)
     {
