@@ -31,7 +31,7 @@ void DelayLine::clear()
     pending = 0.0;
     filteredSample = 0.0;
     crossInput = 0.0;
-    placeReadIndex();
+    setDelaySamples(delaySamples);
 }
 
 void DelayLine::setDelaySamples(double d)
@@ -41,11 +41,6 @@ void DelayLine::setDelaySamples(double d)
     const double whole = std::floor(delaySamples);
     wholeDelay = static_cast<int32_t>(whole);
     fraction = delaySamples - whole;
-    placeReadIndex();
-}
-
-void DelayLine::placeReadIndex()
-{
     readIndex = wrappedBehind(writeIndex, wholeDelay);
 }
 

@@ -14,6 +14,7 @@ class DelayLine
 {
 public:
     DelayLine() = default;
+    virtual ~DelayLine() = default;
     DelayLine(const DelayLine&) = delete;
     DelayLine& operator=(const DelayLine&) = delete;
 
@@ -39,15 +40,14 @@ public:
     // Replaces the buffer by a zeroed one of `samples` entries with both indices at 0.
     void allocate(int32_t samples);
     // Zeroes the buffer and the indices and re-applies the current delay.
-    void clear();
+    virtual void clear();
     // Limited to 0 .. size - 1 so that every read stays inside the buffer.
-    void setDelaySamples(double d);
+    virtual void setDelaySamples(double d);
     double step(double input, double altInput, bool useAlt);
     // The echo level in dB (RMS), -120 for silence.
     double echoLevelDb() const;
 
 protected:
-    void placeReadIndex();
     int32_t wrappedBehind(int32_t index, int32_t distance) const;
 
 private:

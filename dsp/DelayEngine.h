@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "dsp/ChorusModule.h"
+#include "dsp/DiffusionNetwork.h"
+#include "dsp/DynamicsProcessor.h"
+#include "dsp/EchoLine.h"
+#include "dsp/EnvelopeDetector.h"
+#include "dsp/PhaserModule.h"
+#include "dsp/SweptFilterModule.h"
+#include "dsp/WaveTableLFO.h"
+#include "dsp/ZDCoreSVFModule.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace ZarnikCore
+{
+
+// The stereo echo processor: two echo lines with feedback filters, three routings, the
+// feedback-path effects, one modulation effect, the dry/wet mix and the sleep detector.
+// Driven one frame at a time from the audio thread; allocates only in prepareEngine.
+class DelayEngine
+{
+public:
+    enum OutputMode : int32_t
+    {
+        normal = 0,
+        midSide = 1,
+        pingPong = 2
+    };
+    enum ModType : int32_t
+    {
+        modOff = 0,
+        modLowPass = 1,
+        modNotch = 2,
+        modHighPass = 3,
+        modPhaser = 4,
+        modChorus = 5,
+        modVolume = 6
+    };
+
+    static constexpr double overdriveScale = 0.7; // per percent of the overdrive control
+    static constexpr double highCutActiveBelowHz = 18000.0;
+    static constexpr double lowCutActiveAboveHz = 10.0;
+    static constexpr double duckingRangeDb = -60.0;
+    static constexpr int32_t minGateDelaySamples = 10;
+
+    EchoLine left;
+    EchoLine right;
+    ZDCoreSVFModule highCut;
+    ZDCoreSVFModule lowCut;
+    PhaserModule phaser;
+    ChorusModule chorus;
+    SweptFilterModule sweptFilter;
+    DynamicsProcessor ducker;
+    WaveTableLFO volumeLfo;
+    WaveTableLFO gateLfoLeft;
+    WaveTableLFO gateLfoRight;
+    DiffusionNetwork diffusion;
+    WaveTableLFO displayLfo;
+    EnvelopeDetector inputDetectorLeft;
+    EnvelopeDetector inputDetectorRight;
+    EnvelopeDetector echoLevelDetectorLeft;
+    EnvelopeDetector echoLevelDetectorRight;
+    EnvelopeDetector echoEnvelopeDetectorLeft;
+    EnvelopeDetector echoEnvelopeDetectorRight;
+
+    double inputLevel = 0.0;
+    double sampleRate = 44100.0;
+    int32_t outputMode = normal;
+    int32_t modType = modOff;
+    bool lowCutActive = false;
+    bool highCutActive = false;
+    double wet = 0.0;       // 0..1
+    double overdrive = 0.0; // 0..70
+    double ducking = 0.0;   // 0..1
+    bool preMix = true;     // true: the modulation effect comes before the mix
+    int32_t gateCycles = 0;
+    bool gateActive = false;
+    bool gateStopping = false;
+    double tempoBpm = 120.0;
+    int32_t quietSamples = 0;
+    double sleepThreshold = 0.0; // linear; at 1e-6 or below the engine never sleeps
+    bool asleep = false;
+    double msWidth = 1.0; // 0..2
+    double outputGain = 1.0;
+    double inputGain = 1.0;
+
+    DelayEngine();
+
+    void prepareEngine(int32_t bufferSamples, double sampleRateHz);
+    // Silences both echo lines (keeping their delays) and puts the engine to sleep.
+    void clearLines();
+    void processSample(double inL, double inR, double* outL, double* outR);
+
+    void setOutputMode(int32_t mode);
+    void setHighCut(double hz);
+    void setLowCut(double hz);
+    void setGateCycles(int32_t n);
+    void setModType(int32_t type);
+    // x is the resonance / 5 for the swept low- and high-pass, cutoff / bandwidth for the notch.
+    void setFilterQ(double x);
+    // The "LFO Wave" control value: 0 triangle, 1 sine, 2 saw, 3 square.
+    void setLfoWave(int32_t controlValue);
+    // Clears the network when the amount is 0 or less, so raising it starts from silence.
+    void setDiffusionAmount(double amount);
+    void configureVolume(double rateHz, double depth);
+    double overdriveSample(double x) const;
+    void fillLfoPicture(double* values, int32_t count) const;
+    // Phase 0..1 of the active modulation LFO, 0 while the section is off. Safe to call from
+    // any thread while the audio thread processes.
+    double currentLfoPhase() const;
+
+private:
+    void updateFeedbackSources();
+    void filterFeedback(double xL, double xR);
+    void route(double xL, double xR, double& wL, double& wR);
+    void measureEchoes();
+    void applyGate(double& wL, double& wR);
+    void stopGate();
+    void mix(double xL, double xR, double& wL, double& wR) const;
+    void modulate(double& wL, double& wR);
+    void detectSleep(double wL, double wR);
+    WaveTableLFO* lfoForModType(int32_t type);
+    void publishLfoPhase();
+
+    double highCutHz = 20000.0;
+    double lowCutHz = 10.0;
+    const WaveTableLFO* activeLfo = nullptr;
+    std::atomic<double> publishedLfoPhase{0.0};
+};
+
+} // namespace ZarnikCore
