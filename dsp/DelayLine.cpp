@@ -36,8 +36,11 @@ void DelayLine::clear()
 
 void DelayLine::setDelaySamples(double d)
 {
-    const double longest = size > 0 ? static_cast<double>(size - 1) : 0.0;
-    delaySamples = std::isnan(d) ? 0.0 : std::clamp(d, 0.0, longest);
+    delaySamples = std::isnan(d) ? 0.0 : std::max(d, 0.0);
+    if (size > 0)
+        delaySamples = std::min(delaySamples, static_cast<double>(size - 1));
+    else
+        delaySamples = std::min(delaySamples, static_cast<double>(INT32_MAX));
     const double whole = std::floor(delaySamples);
     wholeDelay = static_cast<int32_t>(whole);
     fraction = delaySamples - whole;

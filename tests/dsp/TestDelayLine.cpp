@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dsp/DelayLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using ZarnikCore::DelayLine;
+
+namespace
+{
+
+std::vector<double> impulseResponse(DelayLine& line, int32_t samples)
+{
+    std::vector<double> out;
+    for (int32_t n = 0; n < samples; ++n)
+        out.push_back(line.step(n == 0 ? 1.0 : 0.0, 0.0, false));
+    return out;
+}
+
+struct DelayCase
+{
+    double delaySamples;
+    std::vector<std::pair<int32_t, double>> taps; // sample index, amplitude; all else is 0
+};
+
+class DelayLineTiming : public testing::TestWithParam<DelayCase>
+{
+};
+
+TEST_P(DelayLineTiming, ImpulseArrivesAfterTheDelayWithLinearInterpolation)
+{
+    const DelayCase& c = GetParam();
+    DelayLine line;
+    line.allocate(64);
+    line.setDelaySamples(c.delaySamples);
+    const std::vector<double> out = impulseResponse(line, 64);
+    std::vector<double> expected(64, 0.0);
+    for (const auto& [index, amplitude] : c.taps)
+        expected[static_cast<size_t>(index)] = amplitude;
+    for (size_t n = 0; n < out.size(); ++n)
+        EXPECT_DOUBLE_EQ(out[n], expected[n]) << "sample " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, DelayLineTiming,
+                         testing::Values(DelayCase{0.0, {{0, 1.0}}}, // below one sample: through
+                                         DelayCase{0.5, {{0, 1.0}}}, DelayCase{1.0, {{1, 1.0}}},
+                                         DelayCase{7.0, {{7, 1.0}}},
+                                         DelayCase{2.25, {{2, 0.75}, {3, 0.25}}},
+                                         DelayCase{63.0, {{63, 1.0}}}));
+
+TEST(DelayLine, FeedbackRepeatsTheEchoScaledOncePerRound)
+{
+    DelayLine line;
+    line.allocate(100);
+    line.setDelaySamples(10.0);
+    line.feedback = 0.5;
+    const std::vector<double> out = impulseResponse(line, 40);
+    EXPECT_DOUBLE_EQ(out[10], 1.0);
+    EXPECT_DOUBLE_EQ(out[20], 0.5);
+    EXPECT_DOUBLE_EQ(out[30], 0.25);
+    EXPECT_DOUBLE_EQ(out[15], 0.0);
+}
+
+TEST(DelayLine, DelayLongerThanTheBufferIsLimitedInsideIt)
+{
+    DelayLine line;
+    line.allocate(16);
+    line.setDelaySamples(1000.0);
+    EXPECT_DOUBLE_EQ(line.delaySamples, 15.0);
+    const std::vector<double> out = impulseResponse(line, 20);
+    EXPECT_DOUBLE_EQ(out[15], 1.0);
+    line.setDelaySamples(-3.0);
+    EXPECT_DOUBLE_EQ(line.delaySamples, 0.0);
+}
+
+TEST(DelayLine, ClearSilencesButKeepsTheDelay)
+{
+    DelayLine line;
+    line.allocate(32);
+    line.setDelaySamples(5.0);
+    line.feedback = 0.9;
+    impulseResponse(line, 13);
+    line.clear();
+    const std::vector<double> out = impulseResponse(line, 12);
+    EXPECT_DOUBLE_EQ(out[5], 1.0);
+    EXPECT_DOUBLE_EQ(out[3], 0.0);
+}
+
+TEST(DelayLine, LineWithoutBufferPassesOnlySubSampleDelays)
+{
+    DelayLine line;
+    EXPECT_DOUBLE_EQ(line.step(0.5, 0.0, false), 0.5);
+    line.setDelaySamples(4.0);
+    line.step(1.0, 0.0, false); // still the sample passed through before
+    for (int n = 0; n < 8; ++n)
+        EXPECT_DOUBLE_EQ(line.step(1.0, 0.0, false), 0.0);
+}
+
+TEST(DelayLine, CrossInputModeRecordsInputPlusCrossInputWithoutFeedback)
+{
+    DelayLine line;
+    line.allocate(16);
+    line.setDelaySamples(3.0);
+    line.feedback = 1.0;
+    line.crossInputMode = true;
+    line.crossInput = 0.25;
+    line.step(1.0, 0.5, true); // the alternative input is recorded
+    line.crossInput = 0.0;
+    std::vector<double> out;
+    for (int n = 0; n < 8; ++n)
+        out.push_back(line.step(0.0, 0.0, true));
+    EXPECT_DOUBLE_EQ(out[2], 0.75);
+    EXPECT_DOUBLE_EQ(out[5], 0.0); // no feedback repeat
+}
+
+TEST(DelayLine, RunawayGuardLowersFeedbackAboveOneOnlyWhileTheEchoIsAtFullScale)
+{
+    struct Case
+    {
+        double feedback;
+        double echoMeanSquare;
+        double expectedAfterTenSteps;
+    };
+    const Case cases[] = {
+        {1.2, 1.0, 1.19}, {1.2, 4.0, 1.19}, {1.2, 0.99, 1.2}, {1.0, 4.0, 1.0}, {0.5, 4.0, 0.5}};
+    for (const Case& c : cases)
+    {
+        DelayLine line;
+        line.allocate(16);
+        line.setDelaySamples(4.0);
+        line.feedback = c.feedback;
+        line.echoMeanSquare = c.echoMeanSquare;
+        for (int n = 0; n < 10; ++n)
+            line.step(0.0, 0.0, false);
+        EXPECT_NEAR(line.feedback, c.expectedAfterTenSteps, 1e-12)
+            << "feedback " << c.feedback << " mean square " << c.echoMeanSquare;
+    }
+}
+
+} // namespace
