@@ -2,9 +2,46 @@
 #include "host/sdk/CPluginFactory.h"
 
 #include <cstring>
+#include <mutex>
+#include <new>
 
 namespace Steinberg
 {
+
+namespace
+{
+
+std::mutex sharedMutex;
+CPluginFactory* sharedFactory = nullptr; // holds the module's reference
+
+} // namespace
+
+IPluginFactory* CPluginFactory::acquireShared(const PFactoryInfo& info,
+                                              void (*registerClasses)(CPluginFactory& factory))
+{
+    std::lock_guard lock(sharedMutex);
+    if (!sharedFactory)
+    {
+        sharedFactory = new (std::nothrow) CPluginFactory(info);
+        if (!sharedFactory)
+            return nullptr;
+        registerClasses(*sharedFactory);
+    }
+    sharedFactory->addRef();
+    return sharedFactory;
+}
+
+void CPluginFactory::releaseShared()
+{
+    CPluginFactory* released = nullptr;
+    {
+        std::lock_guard lock(sharedMutex);
+        released = sharedFactory;
+        sharedFactory = nullptr;
+    }
+    if (released)
+        released->release();
+}
 
 CPluginFactory::CPluginFactory(const PFactoryInfo& info) : factoryInfo(info) {}
 

@@ -22,6 +22,14 @@ public:
     CPluginFactory(const CPluginFactory&) = delete;
     CPluginFactory& operator=(const CPluginFactory&) = delete;
 
+    // The process-wide factory: made and filled by `registerClasses` on the first call (or the
+    // first after the module's last exit), then returned with one reference added for the
+    // caller on every call. Null if the factory cannot be made.
+    static IPluginFactory* acquireShared(const PFactoryInfo& info,
+                                         void (*registerClasses)(CPluginFactory& factory));
+    // Drops the module's own reference; hosts still holding the factory keep it alive.
+    static void releaseShared();
+
     // False when the class id is already registered or no creation function is given.
     bool registerClass(const PClassInfo2& info, CreateFunction create, void* context = nullptr);
     bool isClassRegistered(const FUID& cid) const;

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "host/vst2/BlockParameterChanges.h"
+#include "host/vst2/Vst2Protocol.h"
+
+#include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivsthostapplication.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "pluginterfaces/vst/ivstunits.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Steinberg::Vst
+{
+
+// Presents one instance of a single-object VST3 effect (component, processor and edit
+// controller in one object) to a VST2 host as an AEffect. The wrapper lives from create()
+// until the host's effClose; for that time it holds one entry of the plug-in module.
+//
+// Threads: the host may set parameters from any thread; values bound for the audio side
+// travel through per-parameter atomics and are handed to the processor at the start of the
+// next block, so processReplacing takes no lock and allocates nothing.
+class Vst2Wrapper : public IHostApplication, public IComponentHandler
+{
+public:
+    // Null when the class cannot be created or initialised, or does not answer the three
+    // interfaces from one object.
+    static AEffect* create(IPluginFactory* factory, const TUID classId, int32 vst2UniqueId,
+                           audioMasterCallback hostCallback);
+    virtual ~Vst2Wrapper();
+
+    Vst2Wrapper(const Vst2Wrapper&) = delete;
+    Vst2Wrapper& operator=(const Vst2Wrapper&) = delete;
+
+    // FUnknown: the wrapper is owned by its AEffect, so reference counts do not govern it.
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) SMTG_OVERRIDE;
+    uint32 PLUGIN_API addRef() SMTG_OVERRIDE { return 1; }
+    uint32 PLUGIN_API release() SMTG_OVERRIDE { return 1; }
+
+    // IHostApplication
+    tresult PLUGIN_API getName(String128 name) SMTG_OVERRIDE;
+    tresult PLUGIN_API createInstance(TUID cid, TUID iid, void** obj) SMTG_OVERRIDE;
+
+    // IComponentHandler: edits made in the effect's own editor become VST2 automation.
+    tresult PLUGIN_API beginEdit(ParamID id) SMTG_OVERRIDE;
+    tresult PLUGIN_API performEdit(ParamID id, ParamValue valueNormalized) SMTG_OVERRIDE;
+    tresult PLUGIN_API endEdit(ParamID id) SMTG_OVERRIDE;
+    tresult PLUGIN_API restartComponent(int32 flags) SMTG_OVERRIDE;
+
+private:
+    struct ParameterSlot
+    {
+        ParamID id;
+        int32 flags;
+    };
+
+    Vst2Wrapper(audioMasterCallback hostCallback, IPtr<IComponent> component,
+                IPtr<IAudioProcessor> processor, IPtr<IEditController> controller);
+    bool initialize(IPluginFactory* factory, const TUID classId, int32 vst2UniqueId);
+    void describeClass(IPluginFactory* factory, const TUID classId);
+    bool setUpBuses();
+    void collectParameters();
+    void collectPrograms();
+    void fillEffect(int32 vst2UniqueId);
+
+    static Vst2Wrapper* fromEffect(AEffect* effect);
+    static VstIntPtr dispatchEntry(AEffect* effect, int opcode, int index, VstIntPtr value,
+                                   void* ptr, float opt);
+    static void processReplacingEntry(AEffect* effect, float** inputs, float** outputs, int frames);
+    static void setParameterEntry(AEffect* effect, int index, float value);
+    static float getParameterEntry(AEffect* effect, int index);
+
+    VstIntPtr dispatch(int opcode, int index, VstIntPtr value, void* ptr, float opt);
+
+    // Host requests
+    void setSampleRate(double rateHz);
+    void setBlockSize(int32 samples);
+    void setMainsOn(bool on);
+    void applySetup();
+    void setParameter(int32 index, float normalizedValue);
+    float getParameter(int32 index);
+    VstIntPtr writeParameterName(int32 index, char* text);
+    VstIntPtr writeParameterLabel(int32 index, char* text);
+    VstIntPtr writeParameterDisplay(int32 index, char* text);
+    VstIntPtr parseParameterText(int32 index, const char* text);
+    VstIntPtr canBeAutomated(int32 index);
+    VstIntPtr getChunk(void** data);
+    VstIntPtr setChunk(const void* data, VstIntPtr byteCount);
+    VstIntPtr setProgram(int32 program);
+    VstIntPtr writeProgramName(int32 program, char* text);
+    VstIntPtr setBypass(bool bypassed);
+    VstIntPtr canDo(const char* feature) const;
+    VstIntPtr tailSamples();
+
+    // Audio thread
+    void processReplacing(float** inputs, float** outputs, int32 frames);
+    void processChunk(float** inputs, float** outputs, int32 offset, int32 frames,
+                      IParameterChanges* changes);
+    void collectPendingChanges();
+    ProcessContext* readHostTime(ProcessContext& context);
+
+    int32 indexOfParameter(ParamID id) const;
+    void queueForProcessor(int32 index, ParamValue normalizedValue);
+
+    AEffect effect{};
+    audioMasterCallback hostCallback;
+    IPtr<IComponent> component;
+    IPtr<IAudioProcessor> processor;
+    IPtr<IEditController> controller;
+    IPtr<IUnitInfo> unitInfo;
+
+    std::string effectName;
+    std::string vendorName;
+    int32 vendorVersion = 0;
+
+    std::vector<ParameterSlot> parameters;
+    std::unique_ptr<std::atomic<float>[]> pendingValues;
+    std::unique_ptr<std::atomic<bool>[]> pendingFlags;
+    BlockParameterChanges blockChanges{0};
+    BlockParameterChanges noChanges{0};
+    int32 bypassIndex = -1;
+
+    ProgramListID programListId = kNoProgramListId;
+    int32 programParameterIndex = -1;
+    int32 programCount = 0;
+    int32 currentProgram = 0;
+
+    int32 inputChannels = 0;
+    int32 outputChannels = 0;
+    std::vector<float*> inputPointers;
+    std::vector<float*> outputPointers;
+    double sampleRateHz = 44100.0;
+    int32 maxBlockSamples = 1024;
+    bool active = false;
+    bool componentInitialized = false;
+
+    std::vector<char> chunk;
+};
+
+} // namespace Steinberg::Vst
