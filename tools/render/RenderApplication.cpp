@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/render/RenderApplication.h"
+
+#include "tools/render/AudioFile.h"
+#include "tools/render/AudioFileWriter.h"
+#include "tools/render/ControlListing.h"
+#include "tools/render/OfflineRender.h"
+#include "tools/render/ProgressBar.h"
+#include "tools/render/RenderOptionsParser.h"
+#include "tools/render/RenderSummary.h"
+
+#include <cmath>
+#include <unistd.h>
+
+namespace
+{
+constexpr int32_t minSampleRate = 8000;
+constexpr int32_t maxSampleRate = 384000;
+} // namespace
+
+RenderApplication::RenderApplication(RendererFactory factory, std::FILE* outStream,
+                                     std::FILE* errStream)
+    : createRenderer(std::move(factory)), out(outStream), err(errStream)
+{
+}
+
+int RenderApplication::fail(const std::string& message, int exitCode) const
+{
+    std::fprintf(err, "murmex-render: %s\n", message.c_str());
+    return exitCode;
+}
+
+int RenderApplication::run(std::span<const std::string_view> arguments)
+{
+    RenderOptions options;
+    std::string error;
+    if (arguments.empty())
+    {
+        std::fputs(RenderOptionsParser::usage().c_str(), err);
+        return exitUsage;
+    }
+    if (!RenderOptionsParser::parse(arguments, options, error))
+        return fail(error, exitUsage);
+    if (options.showHelp)
+    {
+        std::fputs(RenderOptionsParser::usage().c_str(), out);
+        return exitSuccess;
+    }
+    const std::unique_ptr<Renderer> renderer = createRenderer(options, error);
+    if (!renderer)
+        return fail(error, exitFailure);
+    if (options.listControls)
+    {
+        std::fputs(ControlListing::format(renderer->describeControls()).c_str(), out);
+        return exitSuccess;
+    }
+    return render(options, *renderer);
+}
+
+bool RenderApplication::loadInput(const RenderOptions& options, AudioBuffer& input,
+                                  std::string& error) const
+{
+    if (options.generatedSignal)
+    {
+        input = SignalGenerator::generate(
+            *options.generatedSignal,
+            options.generatedSeconds.value_or(RenderOptions::defaultGeneratedSeconds),
+            options.generatedSampleRate.value_or(RenderOptions::defaultGeneratedSampleRate));
+        return true;
+    }
+    if (!AudioFile::read(options.inputPath, input, error))
+        return false;
+    if (input.channelCount() > 2)
+    {
+        error = "\"" + options.inputPath + "\" has " + std::to_string(input.channelCount()) +
+                " channels; only mono and stereo input is supported";
+        return false;
+    }
+    if (input.sampleRate < minSampleRate || input.sampleRate > maxSampleRate)
+    {
+        error = "\"" + options.inputPath + "\" has an unsupported sample rate of " +
+                std::to_string(input.sampleRate) + " Hz";
+        return false;
+    }
+    return true;
+}
+
+int RenderApplication::render(const RenderOptions& options, Renderer& renderer)
+{
+    std::string error;
+    RenderSetup setup;
+    const ControlSettings settings(renderer.describeControls());
+    if (!settings.resolveAll(options.controlSettings, setup.controlValues, error))
+        return fail(error, exitUsage);
+    AudioBuffer input;
+    if (!loadInput(options, input, error))
+        return fail(error, exitFailure);
+    AudioFileWriter writer;
+    if (!writer.open(options.outputPath, error))
+        return fail(error, exitFailure);
+    setup.sampleRate = input.sampleRate;
+    setup.maxBlockFrames = options.blockFrames;
+    setup.tempoBpm = options.tempoBpm;
+    if (!renderer.start(setup, error))
+        return fail(error, exitFailure);
+    ProgressBar progressBar(err, isatty(fileno(err)) != 0);
+    AudioBuffer output;
+    const auto tailFrames = static_cast<int64_t>(std::llround(options.tailSeconds * input.sampleRate));
+    const bool rendered = OfflineRender::run(
+        renderer, input, tailFrames, options.blockFrames, output, error,
+        [&progressBar](int64_t done, int64_t total) { progressBar.update(done, total); });
+    progressBar.finish();
+    if (!rendered || !writer.writeAndCommit(output, error))
+        return fail(error, exitFailure);
+    if (options.printSummary)
+        std::fputs(RenderSummary::format(input, output).c_str(), out);
+    return exitSuccess;
+}

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/render/RenderOptionsParser.h"
+
+#include "tools/render/TextNumber.h"
+
+#include <array>
+#include <vector>
+
+namespace
+{
+// Limits that keep a render finite and inside what the plug-in can be prepared for.
+constexpr double maxSeconds = 3600.0;
+constexpr long long minSampleRate = 8000;
+constexpr long long maxSampleRate = 384000;
+constexpr long long maxBlockFrames = 65536;
+// The plug-in ignores host tempi outside this open interval.
+constexpr double minTempoBpm = 10.0;
+constexpr double maxTempoBpm = 400.0;
+
+bool readSeconds(std::string_view value, std::string_view what, bool allowZero, double& seconds,
+                 std::string& error)
+{
+    if (TextNumber::parseDouble(value, seconds) && seconds <= maxSeconds &&
+        (allowZero ? seconds >= 0.0 : seconds > 0.0))
+        return true;
+    error = std::string(what) + " must be a number of seconds " +
+            (allowZero ? "from 0" : "above 0") + " up to 3600, not \"" + std::string(value) +
+            "\"";
+    return false;
+}
+
+bool readInteger(std::string_view value, std::string_view what, long long minimum,
+                 long long maximum, long long& number, std::string& error)
+{
+    if (TextNumber::parseInteger(value, number) && number >= minimum && number <= maximum)
+        return true;
+    error = std::string(what) + " must be a whole number from " + std::to_string(minimum) +
+            " to " + std::to_string(maximum) + ", not \"" + std::string(value) + "\"";
+    return false;
+}
+
+bool applyGen(RenderOptions& options, std::string_view value, std::string& error)
+{
+    SignalSpec spec;
+    if (!SignalGenerator::parse(value, spec, error))
+        return false;
+    options.generatedSignal = spec;
+    return true;
+}
+
+bool applySeconds(RenderOptions& options, std::string_view value, std::string& error)
+{
+    double seconds = 0.0;
+    if (!readSeconds(value, "--seconds", false, seconds, error))
+        return false;
+    options.generatedSeconds = seconds;
+    return true;
+}
+
+bool applyRate(RenderOptions& options, std::string_view value, std::string& error)
+{
+    long long rate = 0;
+    if (!readInteger(value, "--rate", minSampleRate, maxSampleRate, rate, error))
+        return false;
+    options.generatedSampleRate = static_cast<int32_t>(rate);
+    return true;
+}
+
+bool applySet(RenderOptions& options, std::string_view value, std::string& error)
+{
+    if (value.find('=') == std::string_view::npos)
+    {
+        error = "--set needs NAME=VALUE, as in --set \"Delay Left=375\", not \"" +
+                std::string(value) + "\"";
+        return false;
+    }
+    options.controlSettings.emplace_back(value);
+    return true;
+}
+
+bool applyTempo(RenderOptions& options, std::string_view value, std::string& error)
+{
+    double bpm = 0.0;
+    if (!TextNumber::parseDouble(value, bpm) || bpm <= minTempoBpm || bpm >= maxTempoBpm)
+    {
+        error = "--tempo must be a number of BPM above 10 and below 400, not \"" +
+                std::string(value) + "\"";
+        return false;
+    }
+    options.tempoBpm = bpm;
+    return true;
+}
+
+bool applyBlock(RenderOptions& options, std::string_view value, std::string& error)
+{
+    long long frames = 0;
+    if (!readInteger(value, "--block", 1, maxBlockFrames, frames, error))
+        return false;
+    options.blockFrames = static_cast<int32_t>(frames);
+    return true;
+}
+
+bool applyTail(RenderOptions& options, std::string_view value, std::string& error)
+{
+    return readSeconds(value, "--tail", true, options.tailSeconds, error);
+}
+
+bool applyListParams(RenderOptions& options, std::string_view, std::string&)
+{
+    options.listControls = true;
+    return true;
+}
+
+bool applySummary(RenderOptions& options, std::string_view, std::string&)
+{
+    options.printSummary = true;
+    return true;
+}
+
+bool applyHelp(RenderOptions& options, std::string_view, std::string&)
+{
+    options.showHelp = true;
+    return true;
+}
+
+using OptionSpec = RenderOptionsParser::OptionSpec;
+constexpr std::array optionTable{
+    OptionSpec{"--gen", "KIND", "render a test signal: impulse, sine:HZ, noise or silence",
+               applyGen},
+    OptionSpec{"--seconds", "S", "length of the test signal (default 1)", applySeconds},
+    OptionSpec{"--rate", "HZ", "sample rate of the test signal (default 48000)", applyRate},
+    OptionSpec{"--set", "NAME=VALUE",
+               "set a control before processing, in its units or by item text (repeatable)",
+               applySet},
+    OptionSpec{"--tempo", "BPM", "host tempo handed to the plug-in every block", applyTempo},
+    OptionSpec{"--block", "N", "frames per processing block (default 512)", applyBlock},
+    OptionSpec{"--tail", "S", "seconds of silence appended to the input (default 2)", applyTail},
+    OptionSpec{"--summary", "", "print levels and echo times after rendering", applySummary},
+    OptionSpec{"--list-params", "", "list the controls and exit", applyListParams},
+    OptionSpec{"--help", "", "show this help and exit", applyHelp},
+};
+
+const OptionSpec* findOption(std::string_view name)
+{
+    for (const auto& option : optionTable)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+} // namespace
+
+bool RenderOptionsParser::parse(std::span<const std::string_view> arguments,
+                                RenderOptions& options, std::string& error)
+{
+    std::vector<std::string_view> positionals;
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        const std::string_view argument = arguments[i];
+        if (!argument.starts_with("-") || argument == "-")
+        {
+            positionals.push_back(argument);
+            continue;
+        }
+        // Both "--tempo 120" and "--tempo=120" are accepted.
+        const auto equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const OptionSpec* option = findOption(name);
+        if (option == nullptr)
+        {
+            error = "unknown option \"" + std::string(name) + "\" (see --help)";
+            return false;
+        }
+        std::string_view value;
+        if (equals != std::string_view::npos)
+        {
+            if (option->valuePlaceholder.empty())
+            {
+                error = std::string(name) + " takes no value";
+                return false;
+            }
+            value = argument.substr(equals + 1);
+        }
+        else if (!option->valuePlaceholder.empty())
+        {
+            if (i + 1 == arguments.size())
+            {
+                error = std::string(name) + " needs a value " +
+                        std::string(option->valuePlaceholder);
+                return false;
+            }
+            value = arguments[++i];
+        }
+        if (!option->apply(options, value, error))
+            return false;
+    }
+    return checkPositionals(positionals, options, error);
+}
+
+bool RenderOptionsParser::checkPositionals(std::span<const std::string_view> positionals,
+                                           RenderOptions& options, std::string& error)
+{
+    if (options.showHelp || (options.listControls && positionals.empty()))
+        return true;
+    if (!options.generatedSignal && (options.generatedSeconds || options.generatedSampleRate))
+    {
+        error = "--seconds and --rate apply only to a test signal made with --gen";
+        return false;
+    }
+    const size_t expected = options.generatedSignal ? 1 : 2;
+    if (positionals.size() != expected)
+    {
+        error = options.generatedSignal ? "expected one output file after --gen KIND"
+                                        : "expected an input file and an output file";
+        return false;
+    }
+    if (!options.generatedSignal)
+        options.inputPath = positionals.front();
+    options.outputPath = positionals.back();
+    return true;
+}
+
+std::string RenderOptionsParser::usage()
+{
+    std::string text = "usage: murmex-render [options] IN.wav OUT.wav\n"
+                       "       murmex-render [options] --gen KIND OUT.wav\n"
+                       "       murmex-render --list-params\n\noptions:\n";
+    for (const auto& option : optionTable)
+    {
+        std::string left = "  " + std::string(option.name);
+        if (!option.valuePlaceholder.empty())
+            left += " " + std::string(option.valuePlaceholder);
+        left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
+        text += left + std::string(option.help) + "\n";
+    }
+    return text;
+}
