@@ -29,8 +29,10 @@ double overdriveSample(double x, double amount)
         shaped = -std::expm1(-(g + 2.0) * u) / (1.0 + std::exp(-2.0 * u));
     else
     {
+        // g * |u| stays below about 0.97; g vanishes first when u itself overflows.
+        const double gTimesMagnitude = g > 0.0 ? -g * u : 0.0;
         const double eSquaredMinusOne = std::expm1(2.0 * u);
-        shaped = (eSquaredMinusOne - std::expm1(-g * u)) / (eSquaredMinusOne + 2.0);
+        shaped = (eSquaredMinusOne - std::expm1(gTimesMagnitude)) / (eSquaredMinusOne + 2.0);
     }
     return shaped * outputScale;
 }

@@ -80,14 +80,14 @@ TEST(ZDCoreSVFModule, ResponsesByFilterType)
     };
     // Centre 1 kHz at 44.1 kHz.
     const Case cases[] = {
-        {1, 0.707, 10000.0, 0.0, 0.1},  // high-pass passes the treble
-        {1, 0.707, 100.0, -40.0, 1.0},  // and falls 12 dB per octave below
-        {3, 4.0, 1000.0, 12.04, 0.1},   // band-pass peaks at q
-        {4, 4.0, 1000.0, 0.0, 0.1},     // scaled band-pass peaks at unity
-        {4, 4.0, 100.0, -32.0, 1.0},    // one decade away: q * 10 less
-        {5, 0.707, 100.0, 0.0, 0.1},    // notch leaves far frequencies
-        {10, 2.0, 1000.0, 12.04, 0.1},  // peak output reaches 2 q at the centre
-        {10, 2.0, 50.0, 0.0, 0.1},      // and unity far below
+        {1, 0.707, 10000.0, 0.0, 0.1}, // high-pass passes the treble
+        {1, 0.707, 100.0, -40.0, 1.0}, // and falls 12 dB per octave below
+        {3, 4.0, 1000.0, 12.04, 0.1},  // band-pass peaks at q
+        {4, 4.0, 1000.0, 0.0, 0.1},    // scaled band-pass peaks at unity
+        {4, 4.0, 100.0, -32.0, 1.0},   // one decade away: q * 10 less
+        {5, 0.707, 100.0, 0.0, 0.1},   // notch leaves far frequencies
+        {10, 2.0, 1000.0, 12.04, 0.1}, // peak output reaches 2 q at the centre
+        {10, 2.0, 50.0, 0.0, 0.1},     // and unity far below
     };
     for (const Case& c : cases)
     {
