@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dsp/EchoLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using ZarnikCore::EchoLine;
+
+namespace
+{
+
+constexpr int32_t delay = 2000;
+
+// A line playing reverse with a loud input and echoes (so windows start and keep running),
+// fed with a rising ramp whose order shows the playback direction.
+class ReverseFixture : public testing::Test
+{
+protected:
+    EchoLine line;
+
+    void SetUp() override
+    {
+        line.allocate(4 * delay);
+        line.setDelaySamples(delay);
+        line.reverseAmount = 1.0;
+        line.inputLevel = 1.0;
+        line.echoEnvelope = 1.0;
+    }
+
+    static double ramp(int32_t n) { return 0.001 * (n + 1); }
+
+    std::vector<double> play(int32_t samples, int32_t firstSample = 0)
+    {
+        std::vector<double> out;
+        for (int32_t n = firstSample; n < firstSample + samples; ++n)
+            out.push_back(line.processEcho(ramp(n), 0.0, false));
+        return out;
+    }
+};
+
+TEST_F(ReverseFixture, EachWindowPlaysTheLastDelayLengthBackwards)
+{
+    const std::vector<double> out = play(3 * delay);
+    // The first window replays the silence before the input; later windows turn around at
+    // samples delay, 2 * delay + 1, ... and sample k after a turn-around plays the input of
+    // k - 1 samples before it. Between the 1000-sample fade-in and the 100-sample fade-out the
+    // level is full.
+    for (int32_t window = 1; window < 3; ++window)
+    {
+        const int32_t start = window * (delay + 1) - 1;
+        for (int32_t k = 1010; k < delay - 110; ++k)
+            ASSERT_DOUBLE_EQ(out[static_cast<size_t>(start + k)], ramp(start + 1 - k))
+                << "window " << window << " sample " << k;
+        EXPECT_LT(out[static_cast<size_t>(start + delay)], 0.01 * ramp(start)); // faded out
+    }
+}
+
+TEST_F(ReverseFixture, PartialAmountBlendsReverseWithTheNormalEcho)
+{
+    line.reverseAmount = 0.25;
+    const std::vector<double> out = play(2 * delay);
+    const int32_t n = delay + 1500;
+    const double reverse = ramp(delay + 1 - 1500);
+    const double normal = ramp(n - delay);
+    EXPECT_NEAR(out[static_cast<size_t>(n)], 0.25 * reverse + 0.75 * normal, 1e-12);
+}
+
+TEST_F(ReverseFixture, QuietEchoesEndReverseAfterOneDelayLength)
+{
+    play(delay + 1500);
+    line.inputLevel = 0.0;
+    line.echoEnvelope = 0.0;
+    std::vector<double> out = play(delay, delay + 1500);
+    EXPECT_TRUE(line.reverseActive); // a delay length of quiet has not passed yet
+    out = play(2, 2 * delay + 1500);
+    EXPECT_FALSE(line.reverseActive);
+    EXPECT_DOUBLE_EQ(out[1], ramp(2 * delay + 1501 - delay)); // plain echo again
+}
+
+TEST_F(ReverseFixture, NewDelayRestartsTheWindowFromSilence)
+{
+    const int32_t n = delay + 1500;
+    play(n);
+    line.setDelaySamples(delay / 2);
+    const std::vector<double> out = play(2, n);
+    // The fade starts again from 0 and the window from the newest sample.
+    EXPECT_NEAR(out[0], 0.001 * ramp(n - 1), 1e-12);
+    EXPECT_NEAR(out[1], 0.002 * ramp(n - 2), 1e-12);
+}
+
+TEST_F(ReverseFixture, ZeroAmountPlaysTheNormalEcho)
+{
+    line.reverseAmount = 0.0;
+    const std::vector<double> out = play(2 * delay);
+    for (int32_t n = delay; n < 2 * delay; n += 97)
+        EXPECT_DOUBLE_EQ(out[static_cast<size_t>(n)], ramp(n - delay));
+}
+
+} // namespace
