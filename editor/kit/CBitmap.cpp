@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/kit/CBitmap.h"
+
+#include "editor/kit/CDrawContext.h"
+#include "editor/kit/platform/PlatformFactory.h"
+
+namespace Kit
+{
+
+CBitmap::CBitmap(std::shared_ptr<Platform::IPlatformBitmap> bitmap)
+    : platformBitmap(std::move(bitmap))
+{
+}
+
+SharedPointer<CBitmap> CBitmap::createFromPng(const uint8_t* data, size_t size, int32_t pixelWidth,
+                                              int32_t pixelHeight)
+{
+    auto decoded = Platform::decodePng(data, size, pixelWidth, pixelHeight);
+    if (!decoded)
+        return {};
+    return makeOwned<CBitmap>(std::move(decoded));
+}
+
+SharedPointer<CBitmap> CBitmap::create(int32_t pixelWidth, int32_t pixelHeight)
+{
+    auto blank = Platform::createBitmap(pixelWidth, pixelHeight);
+    if (!blank)
+        return {};
+    return makeOwned<CBitmap>(std::move(blank));
+}
+
+CCoord CBitmap::getWidth() const
+{
+    return platformBitmap ? platformBitmap->getWidth() : 0;
+}
+
+CCoord CBitmap::getHeight() const
+{
+    return platformBitmap ? platformBitmap->getHeight() : 0;
+}
+
+CColor CBitmap::getPixel(int32_t x, int32_t y) const
+{
+    return platformBitmap ? platformBitmap->getPixel(x, y) : kTransparentCColor;
+}
+
+bool CBitmap::savePng(const std::string& path) const
+{
+    return platformBitmap && platformBitmap->savePng(path);
+}
+
+void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offset, float alpha)
+{
+    if (context && platformBitmap)
+        context->drawPlatformBitmap(*platformBitmap, dest, offset, alpha);
+}
+
+} // namespace Kit

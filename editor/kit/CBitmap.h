@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "editor/kit/CBaseObject.h"
+#include "editor/kit/CColor.h"
+#include "editor/kit/CRect.h"
+#include "editor/kit/SharedPointer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Kit
+{
+
+namespace Platform
+{
+class IPlatformBitmap;
+}
+class CDrawContext;
+
+// Pixels of a fixed size. Images holding several frames (knobs, buttons, switches)
+// stack the frames vertically; a control draws one frame by its vertical offset.
+class CBitmap : public CBaseObject
+{
+public:
+    explicit CBitmap(std::shared_ptr<Platform::IPlatformBitmap> platformBitmap);
+
+    // Decodes PNG bytes and resamples the whole image once to exactly
+    // pixelWidth x pixelHeight; drawing never scales again. Null on bad data.
+    static SharedPointer<CBitmap> createFromPng(const uint8_t* data, size_t size,
+                                                int32_t pixelWidth, int32_t pixelHeight);
+    // A transparent bitmap, null for sizes below one pixel.
+    static SharedPointer<CBitmap> create(int32_t pixelWidth, int32_t pixelHeight);
+
+    CCoord getWidth() const;
+    CCoord getHeight() const;
+    // Unpremultiplied colour of one pixel; transparent outside the bitmap.
+    CColor getPixel(int32_t x, int32_t y) const;
+    bool savePng(const std::string& path) const;
+
+    // Draws the bitmap's pixels from offset on into dest, unscaled.
+    virtual void draw(CDrawContext* context, const CRect& dest, const CPoint& offset = {},
+                      float alpha = 1.0f);
+
+    const std::shared_ptr<Platform::IPlatformBitmap>& getPlatformBitmap() const
+    {
+        return platformBitmap;
+    }
+
+private:
+    std::shared_ptr<Platform::IPlatformBitmap> platformBitmap;
+};
+
+} // namespace Kit

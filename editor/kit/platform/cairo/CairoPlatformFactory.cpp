@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The cairo and pango implementation of the drawing back end's entry points.
+#include "editor/kit/platform/PlatformFactory.h"
+
+#include "editor/kit/platform/cairo/CairoBitmap.h"
+#include "editor/kit/platform/cairo/CairoGraphics.h"
+#include "editor/kit/platform/cairo/PangoFont.h"
+
+#include <cstring>
+
+namespace Kit::Platform
+{
+
+namespace
+{
+
+constexpr int32_t kMaximumSidePixels = 32767;
+
+struct MemoryReader
+{
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+};
+
+cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int length)
+{
+    auto* reader = static_cast<MemoryReader*>(closure);
+    if (reader->size - reader->position < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, reader->data + reader->position, length);
+    reader->position += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool validSize(int32_t width, int32_t height)
+{
+    return width >= 1 && height >= 1 && width <= kMaximumSidePixels && height <= kMaximumSidePixels;
+}
+
+cairo_surface_t* createImageSurface(int32_t width, int32_t height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
+        return surface;
+    cairo_surface_destroy(surface);
+    return nullptr;
+}
+
+// Paints the decoded image scaled to the target once. FILTER_BEST gives a proper
+// windowed downscale (every source pixel contributes) and a smooth upscale; PAD keeps
+// the borders from fading towards transparent.
+void resampleInto(cairo_surface_t* decoded, cairo_surface_t* target)
+{
+    const double sourceWidth = cairo_image_surface_get_width(decoded);
+    const double sourceHeight = cairo_image_surface_get_height(decoded);
+    cairo_t* cr = cairo_create(target);
+    cairo_scale(cr, cairo_image_surface_get_width(target) / sourceWidth,
+                cairo_image_surface_get_height(target) / sourceHeight);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(decoded);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BEST);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pattern);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+}
+
+} // namespace
+
+std::shared_ptr<IPlatformBitmap> createBitmap(int32_t width, int32_t height)
+{
+    if (!validSize(width, height))
+        return nullptr;
+    cairo_surface_t* surface = createImageSurface(width, height);
+    if (!surface)
+        return nullptr;
+    return std::make_shared<CairoBitmap>(surface);
+}
+
+std::shared_ptr<IPlatformBitmap> decodePng(const uint8_t* data, size_t size, int32_t width,
+                                           int32_t height)
+{
+    if (!data || size == 0 || !validSize(width, height))
+        return nullptr;
+    MemoryReader reader{data, size, 0};
+    cairo_surface_t* decoded = cairo_image_surface_create_from_png_stream(readFromMemory, &reader);
+    if (cairo_surface_status(decoded) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(decoded);
+        return nullptr;
+    }
+    cairo_surface_t* target = createImageSurface(width, height);
+    if (target)
+        resampleInto(decoded, target);
+    cairo_surface_destroy(decoded);
+    if (!target)
+        return nullptr;
+    return std::make_shared<CairoBitmap>(target);
+}
+
+std::unique_ptr<IPlatformGraphics> createGraphics(IPlatformBitmap& target)
+{
+    return std::make_unique<CairoGraphics>(static_cast<CairoBitmap&>(target).getSurface());
+}
+
+std::shared_ptr<IPlatformFont> createFont(const std::string& family, double sizePixels, bool bold,
+                                          bool italic)
+{
+    if (!(sizePixels > 0))
+        return nullptr;
+    return std::make_shared<PangoFont>(family, sizePixels, bold, italic);
+}
+
+} // namespace Kit::Platform
