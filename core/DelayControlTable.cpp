@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The delay's controls in list order. The list position is the host parameter id and the
+// editor's index; the id is the editor's control tag. Neither may change.
+#include "core/StereoDelayPlugIn.h"
+
+#include <array>
+
+std::span<const StereoDelayPlugIn::ControlDefinition> StereoDelayPlugIn::controlDefinitions()
+{
+    using P = StereoDelayPlugIn;
+    constexpr uint32_t normal = kControlTypeNormal;
+    constexpr uint32_t toggle = kControlTypeSwitch;
+    constexpr const char* onOff = "SWITCH_OFF,SWITCH_ON";
+    static const std::array<ControlDefinition, 36> table{{
+        // clang-format off
+        {kDelayLeftId, "Delay Left", "Msec", "m_ctrlDelayMS", normal, &P::m_ctrlDelayMS, false, 0, 2000, 1000, nullptr, nullptr},
+        {kFeedbackLeftId, "FB Left", "%", "m_ctrlFeedbackLeft", normal, &P::m_ctrlFeedbackLeft, false, 0, 120, 25, nullptr, &P::applyFeedbackLeft},
+        {kDryWetId, "Dry / Wet", "%", "m_ctrlWetLevelPercent", normal, &P::m_ctrlWetLevelPercent, false, 0, 100, 50, nullptr, nullptr},
+        {kOutputModeId, "Output Mode", "", "m_ctrlOutputMode", normal, &P::m_ctrlOutputMode, false, 0, 2, 0, "NORMAL,MIDSIDE,PINGPONG", &P::applyOutputMode},
+        {kHighCutId, "High Cut", "Hz", "m_ctrlLPFCutoffHz", normal, &P::m_ctrlLPFCutoffHz, false, 200, 20000, 20000, nullptr, &P::applyHighCut},
+        {kLowCutId, "Low Cut", "Hz", "m_ctrlHPFCutoffHz", normal, &P::m_ctrlHPFCutoffHz, false, 10, 1000, 10, nullptr, &P::applyLowCut},
+        {kFeedbackRightId, "FB Right", "%", "m_ctrlFeedbackRight", normal, &P::m_ctrlFeedbackRight, false, 0, 120, 25, nullptr, &P::applyFeedbackRight},
+        {kReverseId, "Reverse", "%", "m_ctrlReverseAmount", normal, &P::m_ctrlReverseAmount, false, 0, 100, 0, nullptr, &P::applyReverse},
+        {kDiffusionId, "Diffusion", "%", "m_ctrlDiffusionAmount", normal, &P::m_ctrlDiffusionAmount, false, 0, 100, 0, nullptr, &P::applyDiffusion},
+        {kModEffectId, "Mod Effect", "", "m_ctrlEffect", normal, &P::m_ctrlEffect, false, 0, 5, 0, "LPF,NOTCH,HPF,PHASER,CHORUS,VOLUME", &P::setupModulation},
+        {kModRateId, "Mod Rate", "Hz", "m_ctrlModRate", normal, &P::m_ctrlModRate, true, 0.01f, 15, 0.12f, nullptr, &P::setupModulation},
+        {kModDepthId, "Mod Depth", "%", "m_ctrlModDepth", normal, &P::m_ctrlModDepth, false, 0, 100, 50, nullptr, &P::setupModulation},
+        {kLfoWaveId, "LFO Wave", "", "m_ctrlLFOWave", normal, &P::m_ctrlLFOWave, false, 0, 3, 0, "TRI,SINE,SAW,SQUARE", &P::applyLfoWave},
+        {kModCutoffId, "Mod Cutoff", "Hz", "m_ctrlModFreqCutoff", normal, &P::m_ctrlModFreqCutoff, true, 20, 20000, 1000, nullptr, &P::setupModulation},
+        {kModIntensityId, "Mod Intensity", "%", "m_ctrlPhaserIntensity", normal, &P::m_ctrlPhaserIntensity, false, 0, 100, 50, nullptr, &P::setupModulation},
+        {kModMixId, "Mod Mix", "", "m_ctrlMixPosition", normal, &P::m_ctrlMixPosition, false, 0, 1, 0, "PREMIX,POSTMIX", &P::applyModMix},
+        {kModResonanceId, "Mod Resonance", "", "m_ctrlResonance", normal, &P::m_ctrlResonance, false, 0, 5, 0, "LOW,MEDIUM,HIGH", &P::applyResonanceQ},
+        {kDuckingId, "Ducking", "%", "m_ctrlDucking", normal, &P::m_ctrlDucking, false, 0, 100, 0, nullptr, &P::applyDucking},
+        {kOverdriveId, "Overdrive", "", "m_ctrlSaturation", normal, &P::m_ctrlSaturation, false, 0, 100, 0, nullptr, &P::applyOverdrive},
+        {kSyncLeftId, "Sync Left", "", "m_ctrlLeftDelaySync", normal, &P::m_ctrlLeftDelaySync, false, 0, 1, 0, onOff, &P::applySyncedDelays},
+        {kDelayLeftSyncedId, "Delay L Synced", "", "m_ctrlLeftSyncValue", normal, &P::m_ctrlLeftSyncValue, false, 0, 29, 4, "64th,32nd,16th,8th,4th", &P::applySyncedDelays},
+        {kMsWidthId, "MS Width", "%", "m_ctrlMidSideWidth", normal, &P::m_ctrlMidSideWidth, false, 0, 200, 100, nullptr, &P::applyMidSideWidth},
+        {kModSyncedRateId, "Mod Synced Rate", "", "m_ctrlModRateSynced", normal, &P::m_ctrlModRateSynced, false, 0, 21, 5, nullptr, &P::setupModulation},
+        {kGateId, "Gate", "", "m_ctrlGateCount", normal, &P::m_ctrlGateCount, false, 0, 10, 0, nullptr, &P::applyGate},
+        {kDelayRightId, "Delay Right", "mSec", "m_ctrlRightDelayMS", normal, &P::m_ctrlRightDelayMS, false, 0, 2000, 1000, nullptr, nullptr},
+        {kSyncRightId, "Sync Right", "Units", "m_ctrlRightDelaySync", normal, &P::m_ctrlRightDelaySync, false, 0, 1, 0, onOff, &P::applySyncedDelays},
+        {kDelayRightSyncedId, "Delay R Synced", "Units", "m_ctrlRightSyncValue", normal, &P::m_ctrlRightSyncValue, false, 0, 29, 4, nullptr, &P::applySyncedDelays},
+        {kLfoSyncId, "LFO Sync", "Units", "m_ctrlLFOSync", normal, &P::m_ctrlLFOSync, false, 0, 1, 0, onOff, &P::setupModulation},
+        {kModNotchId, "Mod Notch", "Units", "m_ctrlNotch", normal, &P::m_ctrlNotch, false, 500, 5000, 1000, nullptr, &P::applyNotchQ},
+        {kInputGainId, "Input Gain", "Units", "m_ctrlInputGain", normal, &P::m_ctrlInputGain, false, -12, 12, 0, nullptr, nullptr},
+        {kSleepId, "Sleep", "dB", "m_ctrlSuspendThreshold", normal, &P::m_ctrlSuspendThreshold, false, -120, -30, -120, nullptr, &P::applySleep},
+        {kOutputGainId, "Output Gain", "", "m_ctrlOutputGain", normal, &P::m_ctrlOutputGain, false, -12, 12, 0, nullptr, nullptr},
+        {kLinkDelayId, "Link Delay", "", "m_ctrlDelayLink", toggle, &P::m_ctrlDelayLink, false, 0, 1, 1, onOff, &P::updateDelayTimes},
+        {kLinkFeedbackId, "Link FB", "", "m_ctrlFeedbackLink", toggle, &P::m_ctrlFeedbackLink, false, 0, 1, 1, onOff, &P::applyFeedback},
+        {kModPowerId, "Mod Power", "", "m_ctrlEffectPower", toggle, &P::m_ctrlEffectPower, false, 0, 1, 0, onOff, &P::setupModulation},
+        {kPowerId, "Power", "", "m_ctrlPower", toggle, &P::m_ctrlPower, false, 0, 1, 1, onOff, nullptr},
+        // clang-format on
+    }};
+    return table;
+}

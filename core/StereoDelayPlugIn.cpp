@@ -1,0 +1,529 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/StereoDelayPlugIn.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/DenormalGuard.h"
+#include "core/RelaxedAtomic.h"
+#include "core/UserFolders.h"
+#include "dsp/NoteTables.h"
+
+namespace
+{
+using ZarnikCore::DelayEngine;
+
+constexpr double kEchoBufferSeconds = 8.0;
+constexpr double kMaxSyncedDelaySeconds = 4.0;
+constexpr double kMinHostTempoBpm = 10.0;
+constexpr double kMaxHostTempoBpm = 400.0;
+// Keeps the 8-second echo buffers within int32 indexing.
+constexpr int32_t kMaxSampleRate = 1536000;
+// Smoothing times are single-precision milliseconds scaled to seconds.
+const double kDelayGlideSeconds = 1000.0 * static_cast<double>(0.001f);
+const double kLevelGlideSeconds = 50.0 * static_cast<double>(0.001f);
+constexpr double kGlideSettledDistance = 0.001;
+constexpr int32_t kSleepDisabledDb = -120;
+const double kReverseLevel = std::pow(10.0, -4.8);
+
+double decibelsToGain(double db)
+{
+    return std::pow(10.0, db / 20.0);
+}
+
+int32_t engineOutputMode(uint32_t controlValue)
+{
+    switch (controlValue)
+    {
+    case 1:
+        return DelayEngine::midSide;
+    case 2:
+        return DelayEngine::pingPong;
+    default:
+        return DelayEngine::normal;
+    }
+}
+
+bool isSwitchOn(const uint32_t& control)
+{
+    return loadRelaxed(control) == 1;
+}
+
+template <typename Value> double loadAsDouble(const Value& control)
+{
+    return static_cast<double>(loadRelaxed(control));
+}
+} // namespace
+
+StereoDelayPlugIn::StereoDelayPlugIn()
+{
+    for (const ControlDefinition& definition : controlDefinitions())
+        reactionsById[definition.controlId] = definition.reaction;
+    initControls();
+
+    pluginName = "MurmexDelay";
+    isSynth = false;
+    wantsAllMidi = false;
+    wantsBufferProcessing = true;
+    hasCustomEditor = true;
+    m_ctrlOutputMode = 0;
+    m_ctrlPower = 1;
+    hostTempo = 60.0;
+    editorScale = 0.0;
+
+    prefsFilePath = UserFolders::prefsFilePath();
+    presetsFolderPath = UserFolders::presetsFolderPath();
+}
+
+StereoDelayPlugIn::~StereoDelayPlugIn() = default;
+
+bool StereoDelayPlugIn::initControls()
+{
+    if (!controlList.empty())
+        return true;
+    const std::span<const ControlDefinition> definitions = controlDefinitions();
+    for (size_t position = 0; position < definitions.size(); ++position)
+        appendControl(definitions[position], position);
+    finishControlSetup();
+    return true;
+}
+
+void StereoDelayPlugIn::appendControl(const ControlDefinition& definition, size_t position)
+{
+    ControlRecord record;
+    record.controlType = definition.controlType;
+    record.controlId = definition.controlId;
+    record.minValue = definition.minValue;
+    record.maxValue = definition.maxValue;
+    record.voltOctaveScale = definition.voltOctaveScale;
+    record.displayPrecision = 2;
+    record.displayFlag = definition.controlType == kControlTypeNormal ? 1 : 0;
+    record.uiIndex = static_cast<int32_t>(position);
+    record.presetValues[0] = definition.defaultValue;
+    ControlRecord::copyText(record.name, definition.name);
+    ControlRecord::copyText(record.units, definition.units);
+    ControlRecord::copyText(record.variableName, definition.variableName);
+    ControlRecord::copyText(record.enumList,
+                            definition.enumList ? definition.enumList : "SEL1,SEL2,SEL3");
+
+    const float value = definition.defaultValue;
+    std::visit(
+        [&](auto member)
+        {
+            using Value = std::remove_reference_t<decltype(this->*member)>;
+            this->*member = static_cast<Value>(value);
+            if constexpr (std::is_same_v<Value, int32_t>)
+            {
+                record.dataType = kControlDataInt;
+                record.defaultInt = value;
+                record.boundInt = &(this->*member);
+            }
+            else if constexpr (std::is_same_v<Value, float>)
+            {
+                record.dataType = kControlDataFloat;
+                record.defaultFloat = value;
+                record.boundFloat = &(this->*member);
+            }
+            else if constexpr (std::is_same_v<Value, double>)
+            {
+                record.dataType = kControlDataDouble;
+                record.defaultDouble = value;
+                record.boundDouble = &(this->*member);
+            }
+            else
+            {
+                record.dataType = kControlDataEnum;
+                record.defaultEnum = value;
+                record.boundEnum = &(this->*member);
+            }
+        },
+        definition.member);
+    controlList.append(record);
+}
+
+bool StereoDelayPlugIn::controlChanged(uint32_t controlId)
+{
+    if (controlId < reactionsById.size() && reactionsById[controlId])
+        (this->*reactionsById[controlId])();
+    return true;
+}
+
+bool StereoDelayPlugIn::prepareToProcess()
+{
+    if (sampleRate <= 0 || sampleRate > kMaxSampleRate)
+        return false;
+    const double fs = sampleRate;
+    delayLeftSmoother.prepare(fs, kDelayGlideSeconds, loadAsDouble(m_ctrlDelayMS));
+    delayRightSmoother.prepare(fs, kDelayGlideSeconds, loadAsDouble(m_ctrlRightDelayMS));
+    outputGainSmoother.prepare(fs, kLevelGlideSeconds, loadAsDouble(m_ctrlOutputGain));
+    inputGainSmoother.prepare(fs, kLevelGlideSeconds, loadAsDouble(m_ctrlInputGain));
+    dryWetSmoother.prepare(fs, kLevelGlideSeconds, loadAsDouble(m_ctrlWetLevelPercent));
+
+    engine.prepareEngine(static_cast<int32_t>(kEchoBufferSeconds * fs), fs);
+    engine.clearLines();
+    applyAllControls();
+    return CPlugIn::prepareToProcess();
+}
+
+void StereoDelayPlugIn::applyAllControls()
+{
+    engine.tempoBpm = loadRelaxed(hostTempo);
+    applySyncedDelays();
+    engine.setOutputMode(engineOutputMode(loadRelaxed(m_ctrlOutputMode)));
+    setupModulation();
+    engine.setLfoWave(static_cast<int32_t>(loadRelaxed(m_ctrlLFOWave)));
+    applyResonanceQ();
+    applyHighCut();
+    applyLowCut();
+    applyReverse();
+    applyFeedback();
+    engine.wet = loadAsDouble(m_ctrlWetLevelPercent) / 100.0;
+    applyDiffusion();
+    applyDucking();
+    applyGate();
+    applyOverdrive();
+    engine.outputGain = decibelsToGain(loadRelaxed(m_ctrlOutputGain));
+    engine.inputGain = decibelsToGain(loadRelaxed(m_ctrlInputGain));
+    applyModMix();
+    applySleep();
+    for (ZarnikCore::EchoLine* line : {&engine.left, &engine.right})
+    {
+        line->reverseTriggerLevel = kReverseLevel;
+        line->reverseQuietLevel = kReverseLevel;
+    }
+    applyMidSideWidth();
+}
+
+bool StereoDelayPlugIn::processFrame(const float*, float*, uint32_t, uint32_t)
+{
+    advanceControlSmoothing();
+    return true;
+}
+
+bool StereoDelayPlugIn::processSingleBuffer(const float* in, float* out, uint32_t, uint32_t,
+                                            uint32_t count)
+{
+    if (in && out)
+        std::copy_n(in, count, out);
+    return true;
+}
+
+bool StereoDelayPlugIn::processBuffers(float** inputs, float** outputs, uint32_t channels,
+                                       uint32_t frames)
+{
+    if (!inputs || !outputs || !inputs[0] || !outputs[0])
+        return false;
+    DenormalGuard denormalGuard;
+    applyPendingControlChanges();
+    reactToHostTempo();
+    processFrames(inputs, outputs, channels, frames);
+    return true;
+}
+
+void StereoDelayPlugIn::processFrames(float** inputs, float** outputs, uint32_t channels,
+                                      uint32_t frames)
+{
+    const float* inLeft = inputs[0];
+    const float* inRight = channels == 2 && inputs[1] ? inputs[1] : inLeft;
+    float* outLeft = outputs[0];
+    float* outRight = channels == 2 ? outputs[1] : nullptr;
+
+    for (uint32_t frame = 0; frame < frames; ++frame)
+    {
+        // Read both inputs before writing: the host may process in place.
+        const float inL = inLeft[frame];
+        const float inR = inRight[frame];
+        float outL = 0.0f;
+        float outR = 0.0f;
+        if (frameNeedsProcessing(inL, inR))
+        {
+            advanceParameterSmoothing();
+            double engineL = 0.0;
+            double engineR = 0.0;
+            engine.processSample(inL, inR, &engineL, &engineR);
+            const bool powerOff = loadRelaxed(m_ctrlPower) == 0;
+            outL = powerOff ? inL : static_cast<float>(engineL);
+            outR = powerOff ? inR : static_cast<float>(engineR);
+        }
+        outLeft[frame] = outL;
+        if (outRight)
+            outRight[frame] = outR;
+    }
+}
+
+// Sleep: with quiet input and a sleeping engine the frame is silent and nothing advances.
+bool StereoDelayPlugIn::frameNeedsProcessing(float inL, float inR) const
+{
+    const double thresholdSquared = inputSilenceThreshold * inputSilenceThreshold;
+    return loadRelaxed(m_ctrlSuspendThreshold) <= kSleepDisabledDb ||
+           static_cast<double>(inL * inL) > thresholdSquared ||
+           static_cast<double>(inR * inR) > thresholdSquared || !engine.asleep ||
+           loadRelaxed(m_ctrlPower) != 1;
+}
+
+void StereoDelayPlugIn::reactToHostTempo()
+{
+    const double tempo = hostTimeInfo.tempo;
+    if (tempo == loadRelaxed(hostTempo) || !(tempo > kMinHostTempoBpm && tempo < kMaxHostTempoBpm))
+        return;
+    storeRelaxed(hostTempo, tempo);
+    engine.tempoBpm = tempo;
+    clampSyncedIndices();
+    updateDelayTimes();
+    setupModulation();
+    tempoChangedForEditor.store(true, std::memory_order_release);
+}
+
+void StereoDelayPlugIn::advanceParameterSmoothing()
+{
+    const bool delaysLinked = isSwitchOn(m_ctrlDelayLink);
+    if (!isSwitchOn(m_ctrlLeftDelaySync))
+    {
+        const double targetMs = loadAsDouble(m_ctrlDelayMS);
+        const double delayMs = delayLeftSmoother.step(targetMs);
+        if (std::abs(delayMs - targetMs) > kGlideSettledDistance)
+        {
+            engine.left.setDelaySamples(millisecondsToSamples(delayMs));
+            if (delaysLinked)
+                engine.right.setDelaySamples(millisecondsToSamples(delayMs));
+            engine.setGateCycles(engine.gateCycles);
+        }
+    }
+    if (!delaysLinked && !isSwitchOn(m_ctrlRightDelaySync))
+    {
+        const double targetMs = loadAsDouble(m_ctrlRightDelayMS);
+        const double delayMs = delayRightSmoother.step(targetMs);
+        if (std::abs(delayMs - targetMs) > kGlideSettledDistance)
+        {
+            engine.right.setDelaySamples(millisecondsToSamples(delayMs));
+            engine.setGateCycles(engine.gateCycles);
+        }
+    }
+
+    const double outputTargetDb = loadAsDouble(m_ctrlOutputGain);
+    const double outputDb = outputGainSmoother.step(outputTargetDb);
+    if (std::abs(outputDb - outputTargetDb) > kGlideSettledDistance)
+        engine.outputGain = decibelsToGain(outputDb);
+
+    const double inputTargetDb = loadAsDouble(m_ctrlInputGain);
+    const double inputDb = inputGainSmoother.step(inputTargetDb);
+    if (std::abs(inputDb - inputTargetDb) > kGlideSettledDistance)
+        engine.inputGain = decibelsToGain(inputDb);
+
+    const double wetTargetPercent = loadAsDouble(m_ctrlWetLevelPercent);
+    const double wetPercent = dryWetSmoother.step(wetTargetPercent);
+    if (std::abs(wetPercent - wetTargetPercent) > kGlideSettledDistance)
+        engine.wet = wetPercent / 100.0;
+}
+
+void StereoDelayPlugIn::setupModulation()
+{
+    const double rateHz = modulationRateHz();
+    const double depth = loadAsDouble(m_ctrlModDepth) / 100.0;
+    const double cutoffHz = loadAsDouble(m_ctrlModFreqCutoff);
+    if (loadRelaxed(m_ctrlEffectPower) == 0)
+    {
+        engine.setModType(DelayEngine::modOff);
+        return;
+    }
+    switch (loadRelaxed(m_ctrlEffect))
+    {
+    case 0:
+        engine.setModType(DelayEngine::modLowPass);
+        engine.sweptFilter.configure(cutoffHz, rateHz, depth);
+        engine.setFilterQ(loadAsDouble(m_ctrlResonance) / 5.0);
+        break;
+    case 1:
+        engine.setModType(DelayEngine::modNotch);
+        engine.sweptFilter.configure(cutoffHz, rateHz, depth);
+        engine.setFilterQ(cutoffHz / loadAsDouble(m_ctrlNotch));
+        break;
+    case 2:
+        engine.setModType(DelayEngine::modHighPass);
+        engine.sweptFilter.configure(cutoffHz, rateHz, depth);
+        engine.setFilterQ(loadAsDouble(m_ctrlResonance) / 5.0);
+        break;
+    case 3:
+        engine.setModType(DelayEngine::modPhaser);
+        engine.phaser.configure(loadAsDouble(m_ctrlPhaserIntensity) / 100.0, rateHz, depth);
+        break;
+    case 4:
+        engine.setModType(DelayEngine::modChorus);
+        engine.chorus.configure(rateHz, depth);
+        break;
+    case 5:
+        engine.setModType(DelayEngine::modVolume);
+        engine.configureVolume(rateHz, depth);
+        break;
+    default:
+        engine.setModType(DelayEngine::modOff);
+        break;
+    }
+}
+
+void StereoDelayPlugIn::clampSyncedIndices()
+{
+    const double beatsPerSecond = loadRelaxed(hostTempo) / 60.0;
+    const auto reachable = static_cast<int32_t>(
+        std::count_if(ZarnikCore::delayNoteTable.begin(), ZarnikCore::delayNoteTable.end(),
+                      [beatsPerSecond](const ZarnikCore::DelayNote& note)
+                      { return note.beats / beatsPerSecond <= kMaxSyncedDelaySeconds; }));
+    for (int32_t* syncedIndex : {&m_ctrlLeftSyncValue, &m_ctrlRightSyncValue})
+    {
+        if (loadRelaxed(*syncedIndex) > reachable)
+            storeRelaxed(*syncedIndex, reachable);
+    }
+}
+
+void StereoDelayPlugIn::updateDelayTimes()
+{
+    const double leftSamples = isSwitchOn(m_ctrlLeftDelaySync)
+                                   ? syncedDelaySamples(loadRelaxed(m_ctrlLeftSyncValue))
+                                   : millisecondsToSamples(loadAsDouble(m_ctrlDelayMS));
+    setLineDelay(engine.left, leftSamples);
+    setLineDelay(engine.right, leftSamples);
+    if (loadRelaxed(m_ctrlDelayLink) != 0)
+        return;
+    const double rightSamples = isSwitchOn(m_ctrlRightDelaySync)
+                                    ? syncedDelaySamples(loadRelaxed(m_ctrlRightSyncValue))
+                                    : millisecondsToSamples(loadAsDouble(m_ctrlRightDelayMS));
+    setLineDelay(engine.right, rightSamples);
+}
+
+double StereoDelayPlugIn::syncedDelaySamples(int32_t index) const
+{
+    return sampleRate * 60.0 / engine.tempoBpm * ZarnikCore::delayNoteAt(index).beats;
+}
+
+double StereoDelayPlugIn::modulationRateHz() const
+{
+    if (!isSwitchOn(m_ctrlLFOSync))
+        return loadRelaxed(m_ctrlModRate);
+    return loadRelaxed(hostTempo) / 60.0 *
+           ZarnikCore::lfoRateAt(loadRelaxed(m_ctrlModRateSynced)).cyclesPerBeat;
+}
+
+void* StereoDelayPlugIn::guiMessage(GuiMessage* msg)
+{
+    CPlugIn::guiMessage(msg);
+    return nullptr;
+}
+
+void StereoDelayPlugIn::setLineDelay(ZarnikCore::EchoLine& line, double delaySamples)
+{
+    line.setDelaySamples(delaySamples);
+    engine.setGateCycles(engine.gateCycles);
+}
+
+double StereoDelayPlugIn::millisecondsToSamples(double delayMs) const
+{
+    return sampleRate / 1000.0 * delayMs;
+}
+
+void StereoDelayPlugIn::applyFeedbackLeft()
+{
+    const double feedback = loadAsDouble(m_ctrlFeedbackLeft) / 100.0;
+    engine.left.feedback = feedback;
+    if (isSwitchOn(m_ctrlFeedbackLink))
+        engine.right.feedback = feedback;
+}
+
+void StereoDelayPlugIn::applyFeedbackRight()
+{
+    if (!isSwitchOn(m_ctrlFeedbackLink))
+        engine.right.feedback = loadAsDouble(m_ctrlFeedbackRight) / 100.0;
+}
+
+// Also restores a feedback the runaway guard has lowered.
+void StereoDelayPlugIn::applyFeedback()
+{
+    const double feedbackLeft = loadAsDouble(m_ctrlFeedbackLeft) / 100.0;
+    engine.left.feedback = feedbackLeft;
+    engine.right.feedback =
+        isSwitchOn(m_ctrlFeedbackLink) ? feedbackLeft : loadAsDouble(m_ctrlFeedbackRight) / 100.0;
+}
+
+void StereoDelayPlugIn::applyOutputMode()
+{
+    engine.setOutputMode(engineOutputMode(loadRelaxed(m_ctrlOutputMode)));
+    applyFeedback();
+}
+
+void StereoDelayPlugIn::applyHighCut()
+{
+    engine.setHighCut(loadAsDouble(m_ctrlLPFCutoffHz));
+}
+
+void StereoDelayPlugIn::applyLowCut()
+{
+    engine.setLowCut(loadAsDouble(m_ctrlHPFCutoffHz));
+}
+
+void StereoDelayPlugIn::applyReverse()
+{
+    const double amount = loadAsDouble(m_ctrlReverseAmount) / 100.0;
+    engine.left.reverseAmount = amount;
+    engine.right.reverseAmount = amount;
+}
+
+void StereoDelayPlugIn::applyDiffusion()
+{
+    engine.setDiffusionAmount(loadAsDouble(m_ctrlDiffusionAmount) / 100.0);
+}
+
+void StereoDelayPlugIn::applyLfoWave()
+{
+    engine.setLfoWave(static_cast<int32_t>(loadRelaxed(m_ctrlLFOWave)));
+    lfoWaveChangedForEditor.store(true, std::memory_order_release);
+}
+
+void StereoDelayPlugIn::applyModMix()
+{
+    engine.preMix = loadRelaxed(m_ctrlMixPosition) == 0;
+}
+
+// The resonance sets Q only for the swept low- and high-pass; the notch takes its Q from its
+// bandwidth.
+void StereoDelayPlugIn::applyResonanceQ()
+{
+    if (engine.modType == DelayEngine::modLowPass || engine.modType == DelayEngine::modHighPass)
+        engine.setFilterQ(loadAsDouble(m_ctrlResonance) / 5.0);
+}
+
+void StereoDelayPlugIn::applyNotchQ()
+{
+    if (engine.modType == DelayEngine::modNotch)
+        engine.setFilterQ(loadAsDouble(m_ctrlModFreqCutoff) / loadAsDouble(m_ctrlNotch));
+}
+
+void StereoDelayPlugIn::applyDucking()
+{
+    engine.ducking = loadAsDouble(m_ctrlDucking) / 100.0;
+}
+
+void StereoDelayPlugIn::applyOverdrive()
+{
+    engine.overdrive = loadAsDouble(m_ctrlSaturation) * DelayEngine::overdriveScale;
+}
+
+void StereoDelayPlugIn::applySyncedDelays()
+{
+    clampSyncedIndices();
+    updateDelayTimes();
+}
+
+void StereoDelayPlugIn::applyMidSideWidth()
+{
+    engine.msWidth = loadAsDouble(m_ctrlMidSideWidth) / 100.0;
+}
+
+void StereoDelayPlugIn::applyGate()
+{
+    engine.setGateCycles(loadRelaxed(m_ctrlGateCount));
+}
+
+void StereoDelayPlugIn::applySleep()
+{
+    inputSilenceThreshold = decibelsToGain(loadRelaxed(m_ctrlSuspendThreshold));
+    engine.sleepThreshold = inputSilenceThreshold;
+}

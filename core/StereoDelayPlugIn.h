@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "core/CPlugIn.h"
+#include "core/DelayControlIds.h"
+#include "core/OnePoleSmoother.h"
+#include "dsp/DelayEngine.h"
+
+class StereoDelayVSTGUI;
+
+// The stereo delay: the 36 controls, their reactions, tempo sync and the block processing that
+// drives the delay engine.
+class StereoDelayPlugIn : public CPlugIn
+{
+public:
+    using Reaction = void (StereoDelayPlugIn::*)();
+    using BoundMember = std::variant<int32_t StereoDelayPlugIn::*, float StereoDelayPlugIn::*,
+                                     double StereoDelayPlugIn::*, uint32_t StereoDelayPlugIn::*>;
+
+    // One row of the control table; the member's type decides the control's data type.
+    struct ControlDefinition
+    {
+        uint32_t controlId;
+        const char* name;
+        const char* units;
+        const char* variableName;
+        uint32_t controlType;
+        BoundMember member;
+        bool voltOctaveScale;
+        float minValue;
+        float maxValue;
+        float defaultValue;
+        const char* enumList; // null: the placeholder list nothing reads
+        Reaction reaction;    // null: the value is read where it is used
+    };
+
+    // The controls in list order.
+    static std::span<const ControlDefinition> controlDefinitions();
+
+    StereoDelayPlugIn();
+    ~StereoDelayPlugIn() override;
+
+    bool prepareToProcess() override;
+    bool processFrame(const float* in, float* out, uint32_t inChannels,
+                      uint32_t outChannels) override;
+    bool controlChanged(uint32_t controlId) override;
+    bool processSingleBuffer(const float* in, float* out, uint32_t inChannels, uint32_t outChannels,
+                             uint32_t count) override;
+    bool processBuffers(float** inputs, float** outputs, uint32_t channels,
+                        uint32_t frames) override;
+    bool initControls() override;
+    void* guiMessage(GuiMessage* msg) override;
+
+    void applyAllControls();
+    void advanceParameterSmoothing();
+    void setupModulation();
+    void clampSyncedIndices();
+    void updateDelayTimes();
+    double syncedDelaySamples(int32_t index) const;
+    double modulationRateHz() const;
+
+    double inputSilenceThreshold = 1e-6;
+    ZarnikCore::DelayEngine engine;
+    StereoDelayVSTGUI* editor = nullptr; // the open editor, owned
+    double hostTempo = 60.0;             // written by the audio thread, read with loadRelaxed
+    std::string prefsFilePath;
+    std::string presetsFolderPath;
+    std::string currentPresetName;
+    double editorScale = 0.0;
+
+    // Raised by the audio thread for the editor's timer, which clears them when it has redrawn:
+    // the host tempo changed (tempo display), "LFO Wave" changed (LFO picture).
+    std::atomic<bool> tempoChangedForEditor{false};
+    std::atomic<bool> lfoWaveChangedForEditor{false};
+
+    int32_t m_ctrlDelayMS = 0;
+    float m_ctrlFeedbackLeft = 0.0f;
+    float m_ctrlWetLevelPercent = 0.0f;
+    uint32_t m_ctrlOutputMode = 0;
+    int32_t m_ctrlLPFCutoffHz = 0;
+    int32_t m_ctrlHPFCutoffHz = 0;
+    float m_ctrlFeedbackRight = 0.0f;
+    int32_t m_ctrlReverseAmount = 0;
+    int32_t m_ctrlDiffusionAmount = 0;
+    uint32_t m_ctrlEffect = 0;
+    double m_ctrlModRate = 0.0;
+    int32_t m_ctrlModDepth = 0;
+    uint32_t m_ctrlLFOWave = 0;
+    int32_t m_ctrlModFreqCutoff = 0;
+    float m_ctrlPhaserIntensity = 0.0f;
+    uint32_t m_ctrlMixPosition = 0;
+    float m_ctrlResonance = 0.0f;
+    int32_t m_ctrlDucking = 0;
+    int32_t m_ctrlSaturation = 0;
+    uint32_t m_ctrlLeftDelaySync = 0;
+    int32_t m_ctrlLeftSyncValue = 0;
+    int32_t m_ctrlMidSideWidth = 0;
+    int32_t m_ctrlModRateSynced = 0;
+    int32_t m_ctrlGateCount = 0;
+    int32_t m_ctrlRightDelayMS = 0;
+    uint32_t m_ctrlRightDelaySync = 0;
+    int32_t m_ctrlRightSyncValue = 0;
+    uint32_t m_ctrlLFOSync = 0;
+    int32_t m_ctrlNotch = 0;
+    float m_ctrlInputGain = 0.0f;
+    int32_t m_ctrlSuspendThreshold = 0;
+    float m_ctrlOutputGain = 0.0f;
+    uint32_t m_ctrlDelayLink = 0;
+    uint32_t m_ctrlFeedbackLink = 0;
+    uint32_t m_ctrlEffectPower = 0;
+    uint32_t m_ctrlPower = 0;
+
+private:
+    void appendControl(const ControlDefinition& definition, size_t position);
+    void reactToHostTempo();
+    void processFrames(float** inputs, float** outputs, uint32_t channels, uint32_t frames);
+    bool frameNeedsProcessing(float inL, float inR) const;
+    void setLineDelay(ZarnikCore::EchoLine& line, double delaySamples);
+    double millisecondsToSamples(double delayMs) const;
+
+    // Reactions to control changes (see the control table).
+    void applyFeedbackLeft();
+    void applyFeedbackRight();
+    void applyFeedback();
+    void applyOutputMode();
+    void applyHighCut();
+    void applyLowCut();
+    void applyReverse();
+    void applyDiffusion();
+    void applyLfoWave();
+    void applyModMix();
+    void applyResonanceQ();
+    void applyNotchQ();
+    void applyDucking();
+    void applyOverdrive();
+    void applySyncedDelays();
+    void applyMidSideWidth();
+    void applyGate();
+    void applySleep();
+
+    std::array<Reaction, kDelayControlIdLimit> reactionsById{};
+    OnePoleSmoother delayLeftSmoother;
+    OnePoleSmoother delayRightSmoother;
+    OnePoleSmoother outputGainSmoother;
+    OnePoleSmoother inputGainSmoother;
+    OnePoleSmoother dryWetSmoother;
+};
