@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/render/ControlListing.h"
 
+#include "tests/tools/ControlFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -18,14 +20,13 @@ std::vector<std::string> lines(const std::string& text)
 
 TEST(ControlListing, OneLinePerControlWithEveryColumn)
 {
-    std::vector<ControlDescription> controls(4);
-    controls[0] = {0, 0, "Delay Left", "Msec", ControlValueKind::integer, false, 0, 2000, 1000};
-    controls[1] = {1, 3, "Output Mode", "", ControlValueKind::enumeration, false, 0, 2, 2,
-                   {"NORMAL", "MIDSIDE", "PINGPONG"}};
-    controls[2] = {2, 11, "Mod Rate", "Hz", ControlValueKind::doublePrecision, false, 0.01f, 15,
-                   0.12f};
-    controls[3] = {3, 45, "Link Delay", "", ControlValueKind::enumeration, true, 0, 1, 1,
-                   {"OFF", "ON"}};
+    using enum ControlValueKind;
+    const std::vector<ControlDescription> controls{
+        numericControl(0, 0, "Delay Left", "Msec", integer, 0, 2000, 1000),
+        enumControl(1, 3, "Output Mode", {"NORMAL", "MIDSIDE", "PINGPONG"}, 2),
+        numericControl(2, 11, "Mod Rate", "Hz", doublePrecision, 0.01f, 15, 0.12f),
+        enumControl(3, 45, "Link Delay", {"OFF", "ON"}, 1, true),
+    };
     const auto listed = lines(ControlListing::format(controls));
     ASSERT_EQ(listed.size(), 4u);
     struct Expectation
@@ -48,8 +49,8 @@ TEST(ControlListing, OneLinePerControlWithEveryColumn)
 
 TEST(ControlListing, NamedStepsShowTheirNotes)
 {
-    ControlDescription synced{20, 22, "Delay L Synced", "", ControlValueKind::integer, false, 0, 3,
-                              1, {}, {"1/64", "1/64.", "1/64T", "1/32"}};
+    const auto synced = numericControl(20, 22, "Delay L Synced", "", ControlValueKind::integer,
+                                       0, 3, 1, {"1/64", "1/64.", "1/64T", "1/32"});
     EXPECT_EQ(ControlListing::rangeText(synced), "0 to 3 (1/64 to 1/32)");
     EXPECT_EQ(ControlListing::defaultText(synced), "1 (1/64.)");
 }

@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/render/ControlSettings.h"
 
+#include "tests/tools/ControlFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
 std::vector<ControlDescription> sampleControls()
 {
-    std::vector<ControlDescription> controls(6);
-    controls[0] = {0, 0, "Delay Left", "Msec", ControlValueKind::integer, false, 0, 2000, 1000};
-    controls[1] = {1, 2, "Dry / Wet", "%", ControlValueKind::floating, false, 0, 100, 50};
-    controls[2] = {2, 3, "Output Mode", "", ControlValueKind::enumeration, false, 0, 2, 0,
-                   {"NORMAL", "MIDSIDE", "PINGPONG"}};
-    controls[3] = {3, 45, "Link Delay", "", ControlValueKind::enumeration, true, 0, 1, 1,
-                   {"OFF", "ON"}};
-    controls[4] = {4, 22, "Delay L Synced", "", ControlValueKind::integer, false, 0, 3, 1,
-                   {}, {"1/64", "1/64.", "1/64T", "1/32"}};
-    controls[5] = {5, 37, "Input Gain", "Units", ControlValueKind::floating, false, -12, 12, 0};
-    return controls;
+    using enum ControlValueKind;
+    return {
+        numericControl(0, 0, "Delay Left", "Msec", integer, 0, 2000, 1000),
+        numericControl(1, 2, "Dry / Wet", "%", floating, 0, 100, 50),
+        enumControl(2, 3, "Output Mode", {"NORMAL", "MIDSIDE", "PINGPONG"}, 0),
+        enumControl(3, 45, "Link Delay", {"OFF", "ON"}, 1, true),
+        numericControl(4, 22, "Delay L Synced", "", integer, 0, 3, 1,
+                       {"1/64", "1/64.", "1/64T", "1/32"}),
+        numericControl(5, 37, "Input Gain", "Units", floating, -12, 12, 0),
+    };
 }
 
 struct GoodSetting

@@ -52,7 +52,7 @@ TEST(EchoOnsetDetector, FindsEachDecayingEchoOfABurst)
     for (const Case& c : {Case{375.0, 0.45f, true}, Case{500.0, 0.45f, true},
                           Case{100.0, 0.25f, false}, Case{250.0, 0.9f, true}})
     {
-        const auto output = echoingBursts(c.delayMs, c.feedback, c.withDry, 3050.0);
+        const auto output = echoingBursts(c.delayMs, c.feedback, c.withDry, 3600.0);
         const auto times = detector.echoTimesMs(input, output, 6);
         ASSERT_EQ(times.size(), 6u) << c.delayMs;
         for (size_t i = 0; i < times.size(); ++i)

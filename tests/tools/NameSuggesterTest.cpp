@@ -33,12 +33,11 @@ TEST(NameSuggester, EditDistanceCountsInsertionsDeletionsAndSubstitutions)
 
 TEST(NameSuggester, OffersTheClosestNamesFirstAndNothingFarFetched)
 {
-    const std::vector<std::string> names{"Delay Left", "Delay Right", "FB Left", "Gate",
+    const std::vector<std::string> names{"Delay Left", "Delay Right", "FB Left", "Gate", "Date",
                                          "Delay L Synced"};
-    EXPECT_EQ(NameSuggester::closest("Delay Lft", names),
-              (std::vector<std::string>{"Delay Left", "FB Left"}));
-    EXPECT_EQ(NameSuggester::closest("gate", names), (std::vector<std::string>{"Gate"}));
-    EXPECT_EQ(NameSuggester::closest("Delay", names, 1), (std::vector<std::string>{"Delay Left"}));
+    EXPECT_EQ(NameSuggester::closest("Delay Lft", names), (std::vector<std::string>{"Delay Left"}));
+    EXPECT_EQ(NameSuggester::closest("gat", names), (std::vector<std::string>{"Gate", "Date"}));
+    EXPECT_EQ(NameSuggester::closest("gat", names, 1), (std::vector<std::string>{"Gate"}));
     EXPECT_TRUE(NameSuggester::closest("Mod Resonance", names).empty());
 }
 } // namespace

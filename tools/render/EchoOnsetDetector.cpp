@@ -32,12 +32,12 @@ std::vector<float> EchoOnsetDetector::hopPeaks(std::span<const float> samples) c
 }
 
 int64_t EchoOnsetDetector::refineOnset(std::span<const float> samples, size_t hop,
-                                       float hopPeak) const
+                                       float background) const
 {
     const size_t first = hop * hopFrames;
     const size_t end = std::min(samples.size(), first + hopFrames);
     for (size_t i = first; i < end; ++i)
-        if (std::fabs(samples[i]) >= 0.5f * hopPeak)
+        if (std::fabs(samples[i]) > background)
             return static_cast<int64_t>(i);
     return static_cast<int64_t>(first);
 }
@@ -60,7 +60,7 @@ std::vector<int64_t> EchoOnsetDetector::findOnsets(std::span<const float> sample
                                             peaks.begin() + static_cast<std::ptrdiff_t>(hop));
         if (peaks[hop] < riseFactor * recent)
             continue;
-        onsets.push_back(refineOnset(samples, hop, peaks[hop]));
+        onsets.push_back(refineOnset(samples, hop, std::max(floor, 2.0f * recent)));
         nextAllowedHop = hop + lookbackHops;
     }
     return onsets;

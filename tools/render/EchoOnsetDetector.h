@@ -11,7 +11,8 @@
 //
 // The channel is cut into hops of half a millisecond; a hop starts a burst when its peak is
 // at least 12 dB above every hop of the preceding 20 ms and not more than 80 dB below the
-// channel's peak. The onset is then the first sample of that hop reaching half its peak.
+// channel's peak. The onset is then the first sample of that hop that stands out from what
+// came before (twice the preceding peak, or the floor after silence).
 class EchoOnsetDetector
 {
 public:
@@ -26,7 +27,7 @@ public:
 
 private:
     std::vector<float> hopPeaks(std::span<const float> samples) const;
-    int64_t refineOnset(std::span<const float> samples, size_t hop, float hopPeak) const;
+    int64_t refineOnset(std::span<const float> samples, size_t hop, float background) const;
 
     int32_t sampleRate;
     size_t hopFrames;

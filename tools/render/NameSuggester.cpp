@@ -15,7 +15,7 @@ char lower(char c)
 // A suggestion further away than this is more confusing than helpful.
 size_t maxUsefulDistance(std::string_view query)
 {
-    return std::max<size_t>(3, query.size() / 2);
+    return std::max<size_t>(3, query.size() / 3);
 }
 } // namespace
 
