@@ -1,0 +1,583 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dsp/DelayEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <vector>
+
+using ZarnikCore::DelayEngine;
+
+namespace
+{
+
+constexpr double fs = 48000.0;
+
+struct Stereo
+{
+    std::vector<double> left;
+    std::vector<double> right;
+};
+
+Stereo noise(int32_t frames, uint32_t seed, double amplitude = 0.5)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<double> uniform(-amplitude, amplitude);
+    Stereo s;
+    for (int32_t n = 0; n < frames; ++n)
+    {
+        s.left.push_back(uniform(generator));
+        s.right.push_back(uniform(generator));
+    }
+    return s;
+}
+
+Stereo impulse(int32_t frames, double left = 1.0, double right = 1.0)
+{
+    Stereo s{std::vector<double>(static_cast<size_t>(frames), 0.0),
+             std::vector<double>(static_cast<size_t>(frames), 0.0)};
+    s.left[0] = left;
+    s.right[0] = right;
+    return s;
+}
+
+Stereo constant(int32_t frames, double value)
+{
+    return {std::vector<double>(static_cast<size_t>(frames), value),
+            std::vector<double>(static_cast<size_t>(frames), value)};
+}
+
+double rms(const std::vector<double>& x, size_t from, size_t to)
+{
+    double sum = 0.0;
+    for (size_t n = from; n < to; ++n)
+        sum += x[n] * x[n];
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+// An engine prepared at 48 kHz and set up as the plug-in's defaults set it up, but with the
+// wet signal only, no feedback and short delays so that echoes are easy to find.
+class Engine
+{
+public:
+    std::unique_ptr<DelayEngine> engine = std::make_unique<DelayEngine>();
+
+    explicit Engine(double sampleRate = fs)
+    {
+        DelayEngine& e = *engine;
+        e.prepareEngine(static_cast<int32_t>(8 * sampleRate), sampleRate);
+        e.clearLines();
+        e.setOutputMode(DelayEngine::normal);
+        e.setModType(DelayEngine::modOff);
+        e.setLfoWave(0);
+        e.setHighCut(20000.0);
+        e.setLowCut(10.0);
+        e.left.reverseTriggerLevel = e.right.reverseTriggerLevel = std::pow(10.0, -4.8);
+        e.left.reverseQuietLevel = e.right.reverseQuietLevel = std::pow(10.0, -4.8);
+        e.wet = 1.0;
+        e.preMix = true;
+        setDelays(100.0, 100.0);
+    }
+
+    void setDelays(double leftSamples, double rightSamples)
+    {
+        engine->left.setDelaySamples(leftSamples);
+        engine->right.setDelaySamples(rightSamples);
+        engine->setGateCycles(engine->gateCycles);
+    }
+
+    void setFeedback(double feedback)
+    {
+        engine->left.feedback = feedback;
+        engine->right.feedback = feedback;
+    }
+
+    Stereo render(const Stereo& in)
+    {
+        Stereo out{std::vector<double>(in.left.size()), std::vector<double>(in.left.size())};
+        for (size_t n = 0; n < in.left.size(); ++n)
+            engine->processSample(in.left[n], in.right[n], &out.left[n], &out.right[n]);
+        return out;
+    }
+};
+
+void expectIdentical(const Stereo& a, const Stereo& b, double tolerance = 0.0)
+{
+    ASSERT_EQ(a.left.size(), b.left.size());
+    for (size_t n = 0; n < a.left.size(); ++n)
+    {
+        ASSERT_NEAR(a.left[n], b.left[n], tolerance) << "left sample " << n;
+        ASSERT_NEAR(a.right[n], b.right[n], tolerance) << "right sample " << n;
+    }
+}
+
+TEST(DelayEngineMix, DryAndWetGainsFollowTheMixLaw)
+{
+    struct Case
+    {
+        double wet;
+        double dryGain;
+        double wetGain;
+    };
+    const Case cases[] = {
+        {0.0, 1.0, 0.0}, {0.25, 0.85, 0.35}, {0.5, 0.7, 0.7}, {0.75, 0.35, 0.85}, {1.0, 0.0, 1.0}};
+    for (const Case& c : cases)
+    {
+        Engine e;
+        e.engine->wet = c.wet;
+        e.engine->inputGain = 2.0; // the dry signal is the gained input
+        const Stereo out = e.render(impulse(200, 0.25, -0.5));
+        EXPECT_DOUBLE_EQ(out.left[0], c.dryGain * 0.5) << "wet " << c.wet;
+        EXPECT_DOUBLE_EQ(out.right[0], c.dryGain * -1.0) << "wet " << c.wet;
+        EXPECT_DOUBLE_EQ(out.left[100], c.wetGain * 0.5) << "wet " << c.wet;
+        EXPECT_DOUBLE_EQ(out.right[100], c.wetGain * -1.0) << "wet " << c.wet;
+    }
+}
+
+TEST(DelayEngineMix, NoWetAtAllReturnsTheGainedInputExactly)
+{
+    Engine e;
+    e.engine->wet = 0.0;
+    e.engine->inputGain = 0.5;
+    e.setFeedback(0.9);
+    const Stereo in = noise(4800, 1);
+    const Stereo out = e.render(in);
+    for (size_t n = 0; n < in.left.size(); ++n)
+    {
+        ASSERT_EQ(out.left[n], in.left[n] * 0.5);
+        ASSERT_EQ(out.right[n], in.right[n] * 0.5);
+    }
+}
+
+TEST(DelayEngineRouting, MidSideAtFullWidthEqualsNormal)
+{
+    Engine normal;
+    Engine midSide;
+    midSide.engine->setOutputMode(DelayEngine::midSide);
+    midSide.engine->msWidth = 1.0;
+    for (Engine* e : {&normal, &midSide})
+    {
+        e->setDelays(300.0, 517.5);
+        e->setFeedback(0.6);
+        e->engine->wet = 0.5;
+    }
+    const Stereo in = noise(9600, 2);
+    expectIdentical(normal.render(in), midSide.render(in), 1e-12);
+}
+
+TEST(DelayEngineRouting, MidSideAtZeroWidthFeedsBothLinesTheMid)
+{
+    Engine e;
+    e.engine->setOutputMode(DelayEngine::midSide);
+    e.engine->msWidth = 0.0;
+    const Stereo in = noise(1000, 3);
+    const Stereo out = e.render(in);
+    for (size_t n = 100; n < out.left.size(); ++n)
+    {
+        const double mid = (in.left[n - 100] + in.right[n - 100]) * 0.5;
+        ASSERT_NEAR(out.left[n], mid, 1e-15);
+        ASSERT_NEAR(out.right[n], mid, 1e-15);
+    }
+}
+
+TEST(DelayEngineRouting, PingPongAlternatesLeftThenRight)
+{
+    const int32_t leftDelay = 300;
+    const int32_t rightDelay = 500;
+    Engine e;
+    e.engine->setOutputMode(DelayEngine::pingPong);
+    e.setDelays(leftDelay, rightDelay);
+    e.setFeedback(0.5);
+    const Stereo out = e.render(impulse(2000, 0.5, 0.5)); // mono input
+    const auto nonZero = [](const std::vector<double>& x)
+    {
+        std::vector<size_t> at;
+        for (size_t n = 0; n < x.size(); ++n)
+            if (x[n] != 0.0)
+                at.push_back(n);
+        return at;
+    };
+    const double first = (0.5 + 0.5) * 0.707;
+    EXPECT_EQ(nonZero(out.left), (std::vector<size_t>{300, 1100, 1900}));
+    EXPECT_EQ(nonZero(out.right), (std::vector<size_t>{800, 1600}));
+    EXPECT_DOUBLE_EQ(out.left[leftDelay], first);
+    EXPECT_DOUBLE_EQ(out.right[leftDelay + rightDelay], first);
+    EXPECT_DOUBLE_EQ(out.left[2 * leftDelay + rightDelay], first * 0.5); // one feedback per round
+}
+
+TEST(DelayEngineRouting, SubSampleDelayPassesTheInputThrough)
+{
+    Engine e;
+    e.setDelays(0.5, 0.0);
+    e.setFeedback(0.8);
+    const Stereo in = noise(500, 4);
+    expectIdentical(e.render(in), in);
+}
+
+TEST(DelayEngineRouting, UnknownModeOutputsNoWet)
+{
+    Engine e;
+    e.engine->setOutputMode(7);
+    const Stereo out = e.render(noise(500, 5));
+    for (size_t n = 0; n < out.left.size(); ++n)
+        ASSERT_EQ(out.left[n], 0.0);
+}
+
+TEST(DelayEngineFeedback, RunawayGuardLowersFeedbackBy0001PerSampleAtFullScale)
+{
+    Engine e;
+    e.setDelays(50.0, 50.0);
+    e.setFeedback(1.2);
+    DelayEngine& engine = *e.engine;
+    int32_t loweredSamples = 0;
+    for (int32_t n = 0; n < 48000; ++n)
+    {
+        const double feedbackBefore = engine.left.feedback;
+        const bool atFullScale = engine.left.echoLevelDb() >= 0.0;
+        double outL = 0.0;
+        double outR = 0.0;
+        engine.processSample(n % 2 == 0 ? 1.0 : -1.0, 0.0, &outL, &outR);
+        const double expected =
+            feedbackBefore > 1.0 && atFullScale ? feedbackBefore - 0.001 : feedbackBefore;
+        ASSERT_NEAR(engine.left.feedback, expected, 1e-12) << "sample " << n;
+        loweredSamples += engine.left.feedback < feedbackBefore ? 1 : 0;
+    }
+    EXPECT_GT(loweredSamples, 10);
+    EXPECT_DOUBLE_EQ(engine.right.feedback, 1.2); // silent line: never lowered
+    EXPECT_LE(engine.left.feedback, 1.0 + 1e-9);  // the guard brings it back to unity
+}
+
+TEST(DelayEngineFeedback, FeedbackCutsAreActiveOnlyInsideTheirRanges)
+{
+    struct Case
+    {
+        double highCutHz;
+        double lowCutHz;
+        bool highActive;
+        bool lowActive;
+    };
+    const Case cases[] = {{20000.0, 10.0, false, false},
+                          {18000.0, 10.0, false, false},
+                          {17999.0, 10.0, true, false},
+                          {20000.0, 11.0, false, true},
+                          {1000.0, 1000.0, true, true}};
+    for (const Case& c : cases)
+    {
+        Engine e;
+        e.engine->setHighCut(c.highCutHz);
+        e.engine->setLowCut(c.lowCutHz);
+        EXPECT_EQ(e.engine->highCutActive, c.highActive) << c.highCutHz;
+        EXPECT_EQ(e.engine->lowCutActive, c.lowActive) << c.lowCutHz;
+        EXPECT_EQ(e.engine->left.useFilteredFeedback, c.highActive || c.lowActive);
+        // Inactive cuts leave the echoes bit-exact repeats of the input.
+        e.setFeedback(1.0);
+        const Stereo out = e.render(impulse(450));
+        const bool exactRepeats = out.left[100] == 1.0 && out.left[200] == 1.0 &&
+                                  out.left[300] == 1.0 && out.left[400] == 1.0;
+        EXPECT_EQ(exactRepeats, !(c.highActive || c.lowActive)) << c.highCutHz << " " << c.lowCutHz;
+    }
+}
+
+TEST(DelayEngineFeedback, HighCutDarkensEveryRepeatButNotTheFirstEcho)
+{
+    const int32_t delay = 2000;
+    Engine e;
+    e.setDelays(delay, delay);
+    e.setFeedback(1.0);
+    e.engine->setHighCut(1000.0);
+    const Stereo out = e.render(impulse(5 * delay + 100));
+    EXPECT_DOUBLE_EQ(out.left[delay], 1.0); // the first echo is the raw input
+    // Treble of each echo: the energy of its first difference.
+    std::vector<double> treble;
+    for (int32_t echo = 1; echo <= 4; ++echo)
+    {
+        double energy = 0.0;
+        for (int32_t n = echo * delay - 1; n < echo * delay + delay - 2; ++n)
+        {
+            const double d =
+                out.left[static_cast<size_t>(n + 1)] - out.left[static_cast<size_t>(n)];
+            energy += d * d;
+        }
+        treble.push_back(energy);
+    }
+    EXPECT_DOUBLE_EQ(treble[0], 2.0); // an impulse's difference: 1 up, 1 down
+    for (size_t i = 1; i < treble.size(); ++i)
+        EXPECT_LT(treble[i], 0.8 * treble[i - 1]) << "echo " << i + 1;
+}
+
+TEST(DelayEngineEffects, DuckingAtFullDepthLowersEchoesByTheInputsExcessOverMinus60Db)
+{
+    // A square wave at -20 dB RMS (its square is constant, so the detectors read it without
+    // ripple) is 40 dB over the -60 dB threshold; ratio 2 takes off half of that.
+    const double amplitude = std::pow(10.0, -20.0 / 20.0);
+    Stereo in{std::vector<double>(48000), std::vector<double>(48000)};
+    for (size_t n = 0; n < in.left.size(); ++n)
+        in.left[n] = in.right[n] = (n / 55) % 2 == 0 ? amplitude : -amplitude;
+    Engine plain;
+    Engine ducked;
+    ducked.engine->ducking = 1.0;
+    const Stereo open = plain.render(in);
+    const Stereo low = ducked.render(in);
+    const double dropDb =
+        20.0 * std::log10(rms(low.left, 24000, 48000) / rms(open.left, 24000, 48000));
+    EXPECT_NEAR(dropDb, -20.0, 0.01);
+}
+
+TEST(DelayEngineEffects, OverdriveZeroIsAnExactBypassAndAnyAmountShapesEveryWetSample)
+{
+    const Stereo in = noise(2000, 6);
+    Engine clean;
+    Engine driven;
+    driven.engine->overdrive = 0.7; // "Overdrive" 1
+    const Stereo a = clean.render(in);
+    const Stereo b = driven.render(in);
+    for (size_t n = 100; n < in.left.size(); ++n)
+    {
+        ASSERT_EQ(a.left[n], in.left[n - 100]);
+        ASSERT_NE(b.left[n], a.left[n]);
+    }
+}
+
+TEST(DelayEngineEffects, DiffusionAtZeroClearsTheNetwork)
+{
+    const Stereo loud = noise(48000, 7);
+    const Stereo silence = constant(9600, 0.0);
+    double leftover[2] = {};
+    for (bool passThroughZero : {false, true})
+    {
+        Engine e;
+        e.engine->setDiffusionAmount(1.0);
+        e.render(loud);
+        if (passThroughZero)
+            e.engine->setDiffusionAmount(0.0);
+        e.engine->setDiffusionAmount(1.0);
+        e.engine->clearLines();
+        const Stereo out = e.render(silence);
+        leftover[passThroughZero ? 1 : 0] = rms(out.left, 0, out.left.size());
+    }
+    EXPECT_GT(leftover[0], 1e-3); // the cloud rings on by itself
+    EXPECT_EQ(leftover[1], 0.0);
+}
+
+TEST(DelayEngineEffects, DelaysOfTenSamplesOrLessAreNeverGated)
+{
+    Engine gated;
+    Engine plain;
+    for (Engine* e : {&gated, &plain})
+        e->setDelays(10.0, 7.0);
+    gated.engine->setGateCycles(3);
+    const Stereo in = noise(4800, 8);
+    expectIdentical(gated.render(in), plain.render(in));
+}
+
+// The gated echo of a constant input shows the gate's opening g sample by sample.
+class GateFixture : public testing::Test
+{
+protected:
+    static constexpr int32_t delay = 4800;
+    Engine e;
+    void SetUp() override { e.setDelays(delay, delay); }
+    std::vector<double> gateShape(int32_t frames)
+    {
+        const Stereo out = e.render(constant(frames, 1.0));
+        return {out.left.begin() + delay, out.left.end()};
+    }
+    static int32_t closings(const std::vector<double>& g)
+    {
+        int32_t count = 0;
+        for (size_t n = 1; n < g.size(); ++n)
+            count += g[n - 1] >= 0.5 && g[n] < 0.5 ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(GateFixture, GateStartsOpenAndCyclesLockedToTheEchoPeriod)
+{
+    for (int32_t cycles : {1, 2, 5})
+    {
+        Engine fresh;
+        e.engine.swap(fresh.engine);
+        SetUp();
+        e.engine->setGateCycles(cycles);
+        // The lines are still silent for one delay; the gate runs from the first sample.
+        const std::vector<double> g = gateShape(delay + 4 * delay);
+        EXPECT_GE(g[0], 0.99) << cycles; // at the start of each echo period: open
+        EXPECT_EQ(closings(g), 4 * cycles) << cycles;
+        EXPECT_LT(*std::min_element(g.begin(), g.end()), 0.01);
+    }
+}
+
+TEST_F(GateFixture, GateSwitchedOffRunsOnUntilOpenThenLeavesEchoesUngated)
+{
+    e.engine->setGateCycles(1);
+    const int32_t halfPeriod = delay / 2; // around the middle of the period the gate is closed
+    e.render(constant(delay + halfPeriod, 1.0));
+    e.engine->setGateCycles(0);
+    const Stereo out = e.render(constant(2 * delay, 1.0));
+    EXPECT_LT(out.left[0], 0.01); // still closed
+    size_t opened = 0;
+    while (opened < out.left.size() && out.left[opened] < 0.99)
+        ++opened;
+    ASSERT_LT(opened, out.left.size());
+    EXPECT_FALSE(e.engine->gateActive);
+    for (size_t n = opened + 1; n < out.left.size(); ++n)
+        ASSERT_EQ(out.left[n], 1.0) << n;
+}
+
+TEST(DelayEngineSleep, SleepsAfterTheQuietPeriodAndWakesOnSound)
+{
+    // The quiet period is the longest of the two delays and the diffusion's outer allpass
+    // (4283 samples at 44.1 kHz, 4661 at 48 kHz), whether diffusion is on or not.
+    struct Case
+    {
+        double leftDelay;
+        double rightDelay;
+        double quietPeriod;
+    };
+    for (const Case c : {Case{1000.0, 6000.0, 6000.0}, Case{200.0, 100.0, 4661.0}})
+    {
+        Engine e;
+        DelayEngine& engine = *e.engine;
+        engine.sleepThreshold = std::pow(10.0, -60.0 / 20.0);
+        e.setDelays(c.leftDelay, c.rightDelay);
+        engine.wet = 0.5;
+        e.render(noise(4000, 9));
+        ASSERT_FALSE(engine.asleep);
+        size_t lastSound = 0;
+        size_t fellAsleep = 0;
+        for (size_t n = 0; n < 20000 && fellAsleep == 0; ++n)
+        {
+            double l = 0.0;
+            double r = 0.0;
+            engine.processSample(0.0, 0.0, &l, &r);
+            if (std::fabs(l) > engine.sleepThreshold || std::fabs(r) > engine.sleepThreshold)
+                lastSound = n;
+            if (engine.asleep)
+                fellAsleep = n;
+        }
+        EXPECT_GE(fellAsleep - lastSound, c.quietPeriod + 1) << c.rightDelay;
+        EXPECT_LE(fellAsleep - lastSound, c.quietPeriod + 2) << c.rightDelay;
+        e.render(impulse(1, 0.01, 0.0)); // -40 dB in wakes it
+        EXPECT_FALSE(engine.asleep);
+    }
+}
+
+TEST(DelayEngineSleep, ThresholdAtOrBelowMinus120DbNeverSleeps)
+{
+    Engine e;
+    e.engine->sleepThreshold = 1e-6;
+    e.engine->asleep = false;
+    e.render(constant(20000, 0.0));
+    EXPECT_FALSE(e.engine->asleep);
+}
+
+TEST(DelayEngineModulation, ModulationOffEqualsAnEngineWithoutTheSection)
+{
+    const Stereo in = noise(9600, 10);
+    Engine reference;
+    for (int32_t offType : {0, 7, -1})
+    {
+        Engine e;
+        e.engine->phaser.configure(1.0, 5.0, 1.0);
+        e.engine->setModType(DelayEngine::modPhaser);
+        e.engine->setModType(offType);
+        Engine fresh;
+        expectIdentical(e.render(in), fresh.render(in));
+        EXPECT_EQ(e.engine->currentLfoPhase(), 0.0);
+    }
+}
+
+TEST(DelayEngineModulation, VolumeAtFullDepthSwingsTheGainFromOneDownToZero)
+{
+    struct Case
+    {
+        double depth;
+        double lowestGain;
+    };
+    for (const Case c : {Case{1.0, 0.0}, Case{0.5, 0.5}, Case{0.0, 1.0}})
+    {
+        Engine e;
+        e.setDelays(0.0, 0.0); // the wet signal is the input itself
+        e.engine->configureVolume(10.0, c.depth);
+        e.engine->setModType(DelayEngine::modVolume);
+        EXPECT_DOUBLE_EQ(e.engine->currentLfoPhase(), 0.25); // starts at 90 degrees
+        const Stereo out = e.render(constant(4800, 1.0));    // one 10 Hz cycle
+        EXPECT_NEAR(out.left[0], 1.0, 1e-9) << c.depth;      // the sine's top
+        EXPECT_NEAR(*std::min_element(out.left.begin(), out.left.end()), c.lowestGain, 1e-6);
+        EXPECT_NEAR(*std::max_element(out.left.begin(), out.left.end()), 1.0, 1e-9);
+        EXPECT_NEAR(e.engine->currentLfoPhase(), 0.25, 1e-9); // a whole cycle later
+    }
+}
+
+TEST(DelayEngineModulation, LfoPictureShowsTheChosenShape)
+{
+    struct Case
+    {
+        int32_t control;
+        double atQuarter;
+        double atHalfPlusEighth;
+    };
+    // TRI, SINE, SAW, SQUARE at 1/4 and 5/8 of the cycle.
+    const Case cases[] = {
+        {0, 1.0, -0.5}, {1, 1.0, -std::sqrt(0.5)}, {2, 0.5, -0.75}, {3, 1.0, -1.0}};
+    for (const Case& c : cases)
+    {
+        Engine e;
+        e.engine->setLfoWave(c.control);
+        std::vector<double> picture(64);
+        e.engine->fillLfoPicture(picture.data(), 64);
+        EXPECT_NEAR(picture[16], c.atQuarter, 0.01) << c.control;
+        EXPECT_NEAR(picture[40], c.atHalfPlusEighth, 0.01) << c.control;
+        // The square picture starts at its low edge; the others at their zero crossing.
+        EXPECT_NEAR(picture[0], c.control == 3 ? -1.0 : 0.0, 1e-12) << c.control;
+    }
+}
+
+// The state-variable filters limit their frequency below Nyquist, so at any sample rate the
+// most extreme settings stay stable.
+class EngineAtSampleRate : public testing::TestWithParam<double>
+{
+};
+
+TEST_P(EngineAtSampleRate, ExtremeFiltersAndModulationStayFiniteAndBounded)
+{
+    const double sampleRate = GetParam();
+    const int32_t frames = static_cast<int32_t>(2 * sampleRate);
+    const Stereo in = noise(frames, 11, 1.0);
+    for (int32_t modType = DelayEngine::modLowPass; modType <= DelayEngine::modVolume; ++modType)
+    {
+        Engine e(sampleRate);
+        DelayEngine& engine = *e.engine;
+        e.setDelays(0.01 * sampleRate, 0.013 * sampleRate);
+        e.setFeedback(1.0);
+        engine.wet = 0.5;
+        engine.setHighCut(17999.0);
+        engine.setLowCut(1000.0);
+        engine.sweptFilter.configure(20000.0, 15.0, 1.0);
+        engine.phaser.configure(1.0, 15.0, 1.0);
+        engine.chorus.configure(15.0, 1.0);
+        engine.configureVolume(15.0, 1.0);
+        engine.setModType(modType);
+        engine.setFilterQ(modType == DelayEngine::modNotch ? 20000.0 / 500.0 : 1.0);
+        const Stereo out = e.render(in);
+        double peak = 0.0;
+        for (size_t n = 0; n < out.left.size(); ++n)
+        {
+            ASSERT_TRUE(std::isfinite(out.left[n]) && std::isfinite(out.right[n]))
+                << "mod " << modType << " sample " << n;
+            peak = std::max({peak, std::fabs(out.left[n]), std::fabs(out.right[n])});
+        }
+        // Noise piles up in the loop at full feedback, but an unstable filter would explode.
+        EXPECT_LT(peak, 200.0) << "mod " << modType;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, EngineAtSampleRate,
+                         testing::Values(8000.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0,
+                                         96000.0, 192000.0));
+
+} // namespace
