@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/ControlParameterFactory.h"
+
+#include "core/ControlRecord.h"
+#include "host/LogParameter.h"
+#include "host/PeakParameter.h"
+#include "host/VoltOctaveParameter.h"
+
+#include "pluginterfaces/base/ustring.h"
+
+#include <array>
+#include <string_view>
+
+namespace VST3Binding
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+
+struct EntryRename
+{
+    std::string_view item;
+    const char* entry;
+};
+
+constexpr std::array<EntryRename, 2> kSwitchEntries{{
+    {"SWITCH_OFF", "OFF"},
+    {"SWITCH_ON", "ON"},
+}};
+
+constexpr std::array<uint32_t, 4> kPublishedControlTypes{100, 102, 104, 106};
+
+bool isPublished(uint32_t controlType)
+{
+    for (const uint32_t type : kPublishedControlTypes)
+    {
+        if (type == controlType)
+            return true;
+    }
+    return false;
+}
+
+std::string entryText(std::string_view item)
+{
+    for (const EntryRename& rename : kSwitchEntries)
+    {
+        if (rename.item == item)
+            return rename.entry;
+    }
+    return std::string(item);
+}
+
+Parameter* createListParameter(const ControlRecord& control, ParamID id, float currentIndex)
+{
+    auto* parameter =
+        new StringListParameter(UString128(control.name), id, nullptr,
+                                ParameterInfo::kCanAutomate | ParameterInfo::kIsList, kRootUnitId);
+    for (const std::string& entry : listEntries(control.enumList))
+        parameter->appendString(UString128(entry.c_str()));
+    // Like the range parameters, start from the control's current value, so that a switch that
+    // is on does not show "OFF" to the host.
+    parameter->getInfo().defaultNormalizedValue = parameter->toNormalized(currentIndex);
+    parameter->setNormalized(parameter->getInfo().defaultNormalizedValue);
+    return parameter;
+}
+
+template <typename RangeClass>
+Parameter* createRange(const ControlRecord& control, ParamID id, float currentPlain)
+{
+    return new RangeClass(UString128(control.name), id, UString128(control.units), control.minValue,
+                          control.maxValue, currentPlain, 0, ParameterInfo::kCanAutomate,
+                          kRootUnitId);
+}
+
+Parameter* createRangeParameter(const ControlRecord& control, ParamID id, float currentPlain)
+{
+    Parameter* parameter = nullptr;
+    if (control.logScale)
+        parameter = createRange<LogParameter>(control, id, currentPlain);
+    else if (control.voltOctaveScale)
+        parameter = createRange<VoltOctaveParameter>(control, id, currentPlain);
+    else
+        parameter = createRange<RangeParameter>(control, id, currentPlain);
+    parameter->setPrecision(
+        control.dataType == kControlDataInt ? 0 : static_cast<int32>(control.displayPrecision));
+    return parameter;
+}
+
+} // namespace
+
+Parameter* createControlParameter(const ControlRecord& control, ParamID id, float currentPlain)
+{
+    if (control.controlType == kControlTypeMeter)
+    {
+        auto* meter = new PeakParameter(ParameterInfo::kIsReadOnly, id, UString128(control.name));
+        meter->setNormalized(0.0);
+        return meter;
+    }
+    if (!isPublished(control.controlType))
+        return nullptr;
+    if (control.dataType == kControlDataEnum)
+        return createListParameter(control, id, currentPlain);
+    return createRangeParameter(control, id, currentPlain);
+}
+
+std::vector<std::string> listEntries(const char* enumList)
+{
+    std::vector<std::string> entries;
+    std::string_view rest = enumList ? enumList : "";
+    for (;;)
+    {
+        const size_t comma = rest.find(',');
+        entries.push_back(entryText(rest.substr(0, comma)));
+        if (comma == std::string_view::npos)
+            return entries;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+} // namespace VST3Binding

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "public.sdk/source/vst/vstparameters.h"
+
+#include <string>
+#include <vector>
+
+struct ControlRecord;
+
+namespace VST3Binding
+{
+
+// The host parameter that publishes one control, or null for a control type that is not
+// published. Meters come back as a PeakParameter at level 0.
+Steinberg::Vst::Parameter* createControlParameter(const ControlRecord& control,
+                                                  Steinberg::Vst::ParamID id, float currentPlain);
+
+// Entries of a comma-separated list as the host shows them: every item, empty ones included,
+// with the switch names turned into "OFF" and "ON".
+std::vector<std::string> listEntries(const char* enumList);
+
+} // namespace VST3Binding

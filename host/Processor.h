@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/CPlugIn.h"
+#include "host/sdk/SingleComponentEffect.h"
+
+#include "pluginterfaces/vst/ivstmidicontrollers.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "pluginterfaces/vst/ivstunits.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CVSTMidiEventList;
+class CVSTParamUpdateQueue;
+
+namespace VST3Binding
+{
+
+struct DecodedHostState;
+
+// The VST3 component: one object that is audio processor and edit controller at once and hosts
+// one plug-in object. It translates between the host and the plug-in (buses, sample rate,
+// parameter changes, time information, MIDI, bypass, state) and decides nothing itself.
+//
+// Threads: process() runs on the host's audio thread, everything else on its main thread.
+// Control values are single relaxed stores, so both threads may write them. The engine
+// reconfiguration that follows a write made on the main thread while processing is active is
+// left to the audio thread, which runs it at the start of its next block.
+class Processor : public Steinberg::Vst::SingleComponentEffect,
+                  public Steinberg::Vst::IMidiMapping,
+                  public Steinberg::Vst::IUnitInfo
+{
+public:
+    Processor();
+    ~Processor() override;
+
+    static Steinberg::FUnknown* createInstance(void* context);
+
+    // Base object
+    void PLUGIN_API update(Steinberg::FUnknown* changedUnknown, Steinberg::int32 message) override;
+
+    // IPluginBase
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+
+    // IEditController
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(
+        Steinberg::Vst::ParamID tag, Steinberg::Vst::ParamValue valueNormalized) override;
+    Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(
+        Steinberg::Vst::ParamID tag, Steinberg::Vst::ParamValue plainValue) override;
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
+                                                     Steinberg::Vst::ParamValue value) override;
+
+    // IComponent
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+
+    // IAudioProcessor
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                     Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    Steinberg::uint32 PLUGIN_API getTailSamples() override;
+
+    // IMidiMapping
+    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(
+        Steinberg::int32 busIndex, Steinberg::int16 channel,
+        Steinberg::Vst::CtrlNumber midiControllerNumber, Steinberg::Vst::ParamID& id) override;
+
+    // IUnitInfo
+    Steinberg::int32 PLUGIN_API getUnitCount() override;
+    Steinberg::tresult PLUGIN_API getUnitInfo(Steinberg::int32 unitIndex,
+                                              Steinberg::Vst::UnitInfo& info) override;
+    Steinberg::int32 PLUGIN_API getProgramListCount() override;
+    Steinberg::tresult PLUGIN_API
+    getProgramListInfo(Steinberg::int32 listIndex, Steinberg::Vst::ProgramListInfo& info) override;
+    Steinberg::tresult PLUGIN_API getProgramName(Steinberg::Vst::ProgramListID listId,
+                                                 Steinberg::int32 programIndex,
+                                                 Steinberg::Vst::String128 name) override;
+    Steinberg::tresult PLUGIN_API getProgramInfo(Steinberg::Vst::ProgramListID listId,
+                                                 Steinberg::int32 programIndex,
+                                                 Steinberg::Vst::CString attributeId,
+                                                 Steinberg::Vst::String128 attributeValue) override;
+    Steinberg::tresult PLUGIN_API hasProgramPitchNames(Steinberg::Vst::ProgramListID listId,
+                                                       Steinberg::int32 programIndex) override;
+    Steinberg::tresult PLUGIN_API getProgramPitchName(Steinberg::Vst::ProgramListID listId,
+                                                      Steinberg::int32 programIndex,
+                                                      Steinberg::int16 midiPitch,
+                                                      Steinberg::Vst::String128 name) override;
+    Steinberg::Vst::UnitID PLUGIN_API getSelectedUnit() override;
+    Steinberg::tresult PLUGIN_API selectUnit(Steinberg::Vst::UnitID unitId) override;
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type,
+                                               Steinberg::Vst::BusDirection dir,
+                                               Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                               Steinberg::Vst::UnitID& unitId) override;
+    Steinberg::tresult PLUGIN_API setUnitProgramData(Steinberg::int32 listOrUnitId,
+                                                     Steinberg::int32 programIndex,
+                                                     Steinberg::IBStream* data) override;
+
+    // Renames a program of one of the component's own program lists.
+    virtual Steinberg::tresult setProgramName(Steinberg::Vst::ProgramListID listId,
+                                              Steinberg::int32 programIndex,
+                                              const Steinberg::Vst::String128 name);
+    // Tells the host which unit is selected.
+    virtual Steinberg::tresult notifyUnitSelection();
+
+    // The hosted plug-in object (null only when it could not be allocated).
+    CPlugIn* getPlugIn() const { return plugIn.get(); }
+
+    OBJ_METHODS(Processor, SingleComponentEffect)
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    REFCOUNT_METHODS(SingleComponentEffect)
+
+private:
+    bool ensurePlugIn();
+    void publishParameters();
+    void publishFixedParameters();
+    void publishUnits();
+    void addRange(Steinberg::Vst::ParamID id, const char* title, double defaultNormalized,
+                  Steinberg::int32 flags, Steinberg::int32 precision);
+    Steinberg::Vst::Parameter* factoryPresets() const;
+
+    // Data types of the controls in list order: the layout of the state record.
+    std::vector<uint32_t> controlDataTypes() const;
+    bool loadControllerValues(const DecodedHostState& decoded);
+
+    // How a value written on the main thread reaches the engine right now.
+    ControlNotification mainThreadNotification() const;
+    void sendValueChanged(Steinberg::int32 parameterIndex, double value);
+    void recallFactoryPreset();
+    void recallJoystickAxis(Steinberg::Vst::ParamID id, float axisValue);
+    void updateLinkedControls();
+    int32_t positionOfControlId(uint32_t controlId) const;
+
+    bool hasAudioBuffers(const Steinberg::Vst::ProcessData& data, uint32_t channels) const;
+    uint32_t processChannelCount(const Steinberg::Vst::ProcessData& data) const;
+    void applyParameterChanges(Steinberg::Vst::ProcessData& data);
+    void applyControlChange(uint32_t position, double normalized,
+                            Steinberg::Vst::IParamValueQueue* queue, Steinberg::int32 numSamples);
+    void applyFixedParameterChange(Steinberg::Vst::ParamID id, double normalized);
+    static void fillTimeInfo(const Steinberg::Vst::ProcessContext& context, int32_t sampleRate,
+                             HostTimeInfo& timeInfo);
+    void copyInputToOutput(Steinberg::Vst::ProcessData& data, uint32_t channels) const;
+    void processBlock(Steinberg::Vst::ProcessData& data, uint32_t channels);
+    void processFrames(Steinberg::Vst::ProcessData& data, uint32_t channels, HostMessage& message,
+                       HostTimeInfo& timeInfo);
+    bool sideChainActive(const Steinberg::Vst::ProcessData& data) const;
+    void emitMeterOutput(Steinberg::Vst::ProcessData& data, bool withValues) const;
+
+    Steinberg::int32 cachedLatency = 0;
+    std::unique_ptr<CPlugIn> plugIn;
+    // Written by the host's parameter changes on the audio thread and by state loading.
+    std::atomic<bool> bypass{false};
+    std::vector<Steinberg::int32> meterParameterIds;
+    bool auxInputEnabled = false;
+    std::vector<std::unique_ptr<CVSTParamUpdateQueue>> rampQueues;
+    Steinberg::int32 rampGranularity = 1;
+    bool sampleAccurate = false;
+    std::unique_ptr<CVSTMidiEventList> midiEventList;
+    std::vector<Steinberg::IPtr<Steinberg::Vst::Unit>> units;
+    std::map<Steinberg::Vst::ProgramListID, Steinberg::IPtr<Steinberg::Vst::ProgramList>>
+        programLists;
+    Steinberg::Vst::UnitID selectedUnit = 0;
+
+    // Between setActive(true) and setActive(false) the audio thread may be inside process().
+    std::atomic<bool> processingActive{false};
+    // Zero input for a synth plug-in, sized in setupProcessing.
+    std::vector<float> synthSilence;
+};
+
+} // namespace VST3Binding
