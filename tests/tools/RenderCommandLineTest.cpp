@@ -233,7 +233,7 @@ TEST_F(RenderCommandLine, SummaryOfTheDemoListsTheEchoes)
     const auto left = echoesOf("L");
     const auto right = echoesOf("R");
     ASSERT_EQ(left.size(), 6u) << result.out;
-    ASSERT_EQ(right.size(), 5u) << result.out; // the sixth would start as the file ends
+    ASSERT_EQ(right.size(), 6u) << result.out; // the sixth starts 50 ms before the end
     for (size_t i = 0; i < left.size(); ++i)
         EXPECT_NEAR(left[i], 375.0 * (i + 1), 0.5) << result.out;
     for (size_t i = 0; i < right.size(); ++i)
