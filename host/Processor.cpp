@@ -8,7 +8,6 @@
 #include "host/HostStateStream.h"
 #include "host/MidiEventDispatch.h"
 #include "host/ParameterText.h"
-#include "host/PlugInCreation.h"
 #include "host/mapping/HostStateRecord.h"
 #include "host/mapping/ValueMapping.h"
 
@@ -62,7 +61,7 @@ bool isKnownDataType(uint32_t dataType)
 
 } // namespace
 
-Processor::Processor()
+Processor::Processor(PlugInCreator creator) : plugInCreator(creator)
 {
     ensurePlugIn();
 }
@@ -79,7 +78,7 @@ bool Processor::ensurePlugIn()
 {
     if (plugIn)
         return true;
-    plugIn.reset(createPlugIn());
+    plugIn.reset(plugInCreator ? plugInCreator() : nullptr);
     if (!plugIn)
         return false;
     plugIn->initialize();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CPlugIn.h"
+#include "host/PlugInCreation.h"
 #include "host/sdk/SingleComponentEffect.h"
 
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
@@ -35,7 +36,10 @@ class Processor : public Steinberg::Vst::SingleComponentEffect,
                   public Steinberg::Vst::IUnitInfo
 {
 public:
-    Processor();
+    // Makes the plug-in object the component hosts; called again whenever the object is missing.
+    using PlugInCreator = CPlugIn* (*)();
+
+    explicit Processor(PlugInCreator creator = &createPlugIn);
     ~Processor() override;
 
     static Steinberg::FUnknown* createInstance(void* context);
@@ -156,6 +160,7 @@ private:
     bool sideChainActive(const Steinberg::Vst::ProcessData& data) const;
     void emitMeterOutput(Steinberg::Vst::ProcessData& data, bool withValues) const;
 
+    PlugInCreator plugInCreator;
     Steinberg::int32 cachedLatency = 0;
     std::unique_ptr<CPlugIn> plugIn;
     // Written by the host's parameter changes on the audio thread and by state loading.

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Driving one Processor the way a host does: initialise it, save and load its state through
+// memory streams, and run stereo blocks. A spy plug-in records what reaches the plug-in object.
+#pragma once
+
+#include "core/StereoDelayPlugIn.h"
+#include "host/Processor.h"
+#include "tests/bundle/HostFakes.h"
+
+#include "public.sdk/source/common/memorystream.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace HostTest
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+// The real delay, with a record of the editor messages, time information and block calls it
+// received. Only for single-threaded tests.
+class SpyPlugIn : public StereoDelayPlugIn
+{
+public:
+    std::vector<GuiMessage> guiMessages;
+    int processBuffersCalls = 0;
+    int timeInfoMessages = 0;
+    std::vector<uint32_t> changedControlIds;
+
+    void* guiMessage(GuiMessage* msg) override
+    {
+        guiMessages.push_back(*msg);
+        return StereoDelayPlugIn::guiMessage(msg);
+    }
+    bool processBuffers(float** inputs, float** outputs, uint32_t channels,
+                        uint32_t frames) override
+    {
+        ++processBuffersCalls;
+        return StereoDelayPlugIn::processBuffers(inputs, outputs, channels, frames);
+    }
+    bool hostMessage(int32_t type, HostMessage* msg) override
+    {
+        if (type == kHostMessageTimeInfo)
+            ++timeInfoMessages;
+        return StereoDelayPlugIn::hostMessage(type, msg);
+    }
+    bool controlChanged(uint32_t controlId) override
+    {
+        changedControlIds.push_back(controlId);
+        return StereoDelayPlugIn::controlChanged(controlId);
+    }
+
+    static CPlugIn* create() { return new SpyPlugIn; }
+};
+
+// A processor as a host holds it after loading: initialised with a host context (which is also
+// its component handler) and set up for 44.1 kHz stereo.
+struct HostedProcessor
+{
+    HostFakes::FakeHost host;
+    IPtr<VST3Binding::Processor> processor;
+
+    explicit HostedProcessor(VST3Binding::Processor::PlugInCreator creator = &SpyPlugIn::create,
+                             double sampleRate = 44100.0)
+        : processor(owned(new VST3Binding::Processor(creator)))
+    {
+        processor->initialize(static_cast<IHostApplication*>(&host));
+        processor->setComponentHandler(&host);
+        ProcessSetup setup{kRealtime, kSample32, 512, sampleRate};
+        processor->setupProcessing(setup);
+    }
+    ~HostedProcessor()
+    {
+        processor->setActive(false);
+        processor->setComponentHandler(nullptr);
+        processor->terminate();
+    }
+
+    SpyPlugIn& spy() const { return dynamic_cast<SpyPlugIn&>(*processor->getPlugIn()); }
+    CPlugIn& plugIn() const { return *processor->getPlugIn(); }
+};
+
+inline std::vector<uint8_t> saveState(VST3Binding::Processor& processor)
+{
+    MemoryStream stream;
+    if (processor.getState(&stream) != kResultOk)
+        return {};
+    const auto* data = reinterpret_cast<const uint8_t*>(stream.getData());
+    return std::vector<uint8_t>(data, data + stream.getSize());
+}
+
+inline tresult loadState(VST3Binding::Processor& processor, std::vector<uint8_t> bytes)
+{
+    MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
+    return processor.setState(&stream);
+}
+
+inline tresult loadComponentState(VST3Binding::Processor& processor, std::vector<uint8_t> bytes)
+{
+    MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
+    return processor.setComponentState(&stream);
+}
+
+// Little-endian field access for building and inspecting state bytes.
+template <typename Value> Value readField(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    Value value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof(Value));
+    return value;
+}
+
+template <typename Value> void appendField(std::vector<uint8_t>& bytes, Value value)
+{
+    const auto* raw = reinterpret_cast<const uint8_t*>(&value);
+    bytes.insert(bytes.end(), raw, raw + sizeof(Value));
+}
+
+// One stereo block with its own input and output buffers.
+struct StereoBlock
+{
+    std::vector<float> inLeft, inRight, outLeft, outRight;
+    float* inputs[2];
+    float* outputs[2];
+    AudioBusBuffers inBus{};
+    AudioBusBuffers outBus{};
+    ProcessData data;
+
+    explicit StereoBlock(int32 samples)
+        : inLeft(static_cast<size_t>(samples)), inRight(static_cast<size_t>(samples)),
+          outLeft(static_cast<size_t>(samples)), outRight(static_cast<size_t>(samples)),
+          inputs{inLeft.data(), inRight.data()}, outputs{outLeft.data(), outRight.data()}
+    {
+        inBus.numChannels = 2;
+        inBus.channelBuffers32 = inputs;
+        outBus.numChannels = 2;
+        outBus.channelBuffers32 = outputs;
+        data.numSamples = samples;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &inBus;
+        data.outputs = &outBus;
+    }
+
+    // A different, non-zero input sample everywhere.
+    void fillInput()
+    {
+        for (size_t i = 0; i < inLeft.size(); ++i)
+        {
+            inLeft[i] = 0.25f * static_cast<float>((i % 17) + 1) / 17.0f;
+            inRight[i] = -0.5f * static_cast<float>((i % 11) + 1) / 11.0f;
+        }
+    }
+};
+
+} // namespace HostTest
