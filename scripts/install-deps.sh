@@ -9,7 +9,7 @@ packages=(
   libsndfile1-dev
   juce-modules-source-data fst-dev
   libcairo2-dev libpango1.0-dev libx11-dev libpng-dev
-  fonts-liberation2 fontconfig
+  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra libfreetype-dev fontconfig
   xvfb xdotool x11-utils
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Writes the C++ source that compiles the painted PNG files into the library (through the
+// assembler's .incbin, which keeps even megabytes of images quick to build) together with
+// the sorted table EmbeddedResources looks them up in.
+class EmbeddingWriter
+{
+public:
+    struct File
+    {
+        std::string resourceName;
+        std::string path;
+    };
+    static bool write(const std::string& sourcePath, std::vector<File> files);
+};

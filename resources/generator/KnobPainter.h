@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ArtCanvas.h"
+
+// The knob filmstrips: 101 frames of a dark machined knob whose pointer sweeps the scale
+// from 138 degrees (frame 0) to 402 degrees (frame 100), 0 at three o'clock, clockwise. The
+// editor draws the coloured value ring over the dark track around the knob, on the circle
+// its ring geometry gives (centre and radius derived from the frame size below).
+class KnobPainter
+{
+public:
+    static constexpr int kFrameCount = 101;
+    static constexpr double kStartDegrees = 138.0;
+    static constexpr double kSweepDegrees = 264.0;
+
+    struct Geometry
+    {
+        double unit;    // frame height / 100: the knob images are designed 100 units high
+        double centreX; // centre of the value ring, and of the knob
+        double centreY;
+        double ringRadius;
+    };
+    static Geometry geometryFor(double frameWidth, double frameHeight);
+
+    static void paint(const ArtCanvas& strip, double frameWidth, double frameHeight);
+
+private:
+    static void paintBody(const ArtCanvas& canvas, const Geometry& g);
+    static void paintPointer(const ArtCanvas& canvas, const Geometry& g, double degrees);
+};
