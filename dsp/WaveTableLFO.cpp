@@ -136,6 +136,13 @@ double interpolated(const Table& table, int32_t index, double fraction)
     return (1.0 - fraction) * table[static_cast<std::size_t>(index)] +
            fraction * table[static_cast<std::size_t>(next)];
 }
+
+// position is already wrapped into 0..1024, where truncation is floor.
+double interpolatedAt(const Table& table, double position)
+{
+    const auto index = static_cast<int32_t>(position);
+    return interpolated(table, index, position - index);
+}
 } // namespace
 
 const WaveTableLFO::Tables& WaveTableLFO::sharedTables()
@@ -191,8 +198,7 @@ double WaveTableLFO::scaled(double shapedValue) const
 double WaveTableLFO::read()
 {
     phase = wrapped(phase);
-    const double whole = std::floor(phase);
-    const double v = interpolated(selectedTable(false), static_cast<int32_t>(whole), phase - whole);
+    const double v = interpolatedAt(selectedTable(false), phase);
     phase = wrapped(phase + increment);
     lastValue = shape(v);
     return scaled(lastValue);
@@ -203,9 +209,9 @@ void WaveTableLFO::readQuadrature(double* main, double* quadrature)
     phase = wrapped(phase);
     quadraturePhase = wrapped(quadraturePhase);
     const Table& table = selectedTable(true);
-    const double whole = std::floor(phase);
+    const auto whole = static_cast<int32_t>(phase); // phase is wrapped: truncation is floor
     const double fraction = phase - whole;
-    const double mainValue = interpolated(table, static_cast<int32_t>(whole), fraction);
+    const double mainValue = interpolated(table, whole, fraction);
     const double quadratureValue =
         waveform == softSquareWaveform
             ? mainValue
@@ -219,9 +225,7 @@ void WaveTableLFO::readQuadrature(double* main, double* quadrature)
 
 double WaveTableLFO::valueAtPhase(double position) const
 {
-    const double p = wrapped(position);
-    const double whole = std::floor(p);
-    return interpolated(selectedTable(false), static_cast<int32_t>(whole), p - whole);
+    return interpolatedAt(selectedTable(false), wrapped(position));
 }
 
 void WaveTableLFO::resetPhase(double degrees)

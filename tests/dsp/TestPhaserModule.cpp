@@ -220,3 +220,18 @@ TEST(PhaserModule, FeedbackRaisesTheResonancesAndChannelsStaySeparate)
         ASSERT_EQ(right, 0.0);
     }
 }
+
+TEST(PhaserStage, CoefficientMatchesTheTangentFormulaAcrossTheWholeSweep)
+{
+    for (const double rate : {22050.0, 44100.0, 96000.0})
+    {
+        PhaserStage stage;
+        stage.prepare(rate);
+        for (double f = 1.0; f < rate / 2.0; f *= 1.0007)
+        {
+            stage.setFrequency(f);
+            const double t = std::tan(f * pi / rate);
+            ASSERT_NEAR(stage.coefficient, (1.0 - t) / (1.0 + t), 1e-14) << f << " at " << rate;
+        }
+    }
+}
