@@ -52,6 +52,13 @@ int32 versionNumber(const char8* version)
     return number;
 }
 
+// Hosts show whatever the buffer holds, so a failed request still leaves an empty text.
+void clearText(char* text)
+{
+    if (text)
+        text[0] = '\0';
+}
+
 int32 channelCountOfBus(IComponent& component, BusDirection direction)
 {
     if (component.getBusCount(kAudio, direction) < 1)
@@ -404,6 +411,7 @@ int32 Vst2Wrapper::indexOfParameter(ParamID id) const
 
 VstIntPtr Vst2Wrapper::writeParameterName(int32 index, char* text)
 {
+    clearText(text);
     ParameterInfo info{};
     if (!text || index < 0 || index >= static_cast<int32>(parameters.size()) ||
         controller->getParameterInfo(index, info) != kResultOk)
@@ -414,6 +422,7 @@ VstIntPtr Vst2Wrapper::writeParameterName(int32 index, char* text)
 
 VstIntPtr Vst2Wrapper::writeParameterLabel(int32 index, char* text)
 {
+    clearText(text);
     ParameterInfo info{};
     if (!text || index < 0 || index >= static_cast<int32>(parameters.size()) ||
         controller->getParameterInfo(index, info) != kResultOk)
@@ -424,6 +433,7 @@ VstIntPtr Vst2Wrapper::writeParameterLabel(int32 index, char* text)
 
 VstIntPtr Vst2Wrapper::writeParameterDisplay(int32 index, char* text)
 {
+    clearText(text);
     if (!text || index < 0 || index >= static_cast<int32>(parameters.size()))
         return 0;
     const ParamID id = parameters[static_cast<size_t>(index)].id;
@@ -497,10 +507,8 @@ VstIntPtr Vst2Wrapper::setProgram(int32 program)
 
 VstIntPtr Vst2Wrapper::writeProgramName(int32 program, char* text)
 {
-    if (!text)
-        return 0;
-    text[0] = '\0';
-    if (!unitInfo || program < 0 || program >= programCount)
+    clearText(text);
+    if (!text || !unitInfo || program < 0 || program >= programCount)
         return 0;
     String128 name{};
     if (unitInfo->getProgramName(programListId, program, name) != kResultOk)
