@@ -252,13 +252,21 @@ void StereoDelayPlugIn::processFrames(float** inputs, float** outputs, uint32_t 
 }
 
 // Sleep: with quiet input and a sleeping engine the frame is silent and nothing advances.
-bool StereoDelayPlugIn::frameNeedsProcessing(float inL, float inR) const
+bool StereoDelayPlugIn::frameNeedsProcessing(float inL, float inR)
 {
     const double thresholdSquared = inputSilenceThreshold * inputSilenceThreshold;
-    return loadRelaxed(m_ctrlSuspendThreshold) <= kSleepDisabledDb ||
-           static_cast<double>(inL * inL) > thresholdSquared ||
-           static_cast<double>(inR * inR) > thresholdSquared || !engine.asleep ||
-           loadRelaxed(m_ctrlPower) != 1;
+    const bool inputAudible = static_cast<double>(inL * inL) > thresholdSquared ||
+                              static_cast<double>(inR * inR) > thresholdSquared;
+    // Audible input wakes the engine for a whole quiet period. Waiting for the engine's own
+    // output to wake it would lose a transient at full wet: its echo lies one delay ahead,
+    // and the line only advances while frames are processed.
+    if (inputAudible && engine.asleep)
+    {
+        engine.asleep = false;
+        engine.quietSamples = 0;
+    }
+    return inputAudible || !engine.asleep ||
+           loadRelaxed(m_ctrlSuspendThreshold) <= kSleepDisabledDb || loadRelaxed(m_ctrlPower) != 1;
 }
 
 void StereoDelayPlugIn::reactToHostTempo()

@@ -121,7 +121,7 @@ private:
     void appendControl(const ControlDefinition& definition, size_t position);
     void reactToHostTempo();
     void processFrames(float** inputs, float** outputs, uint32_t channels, uint32_t frames);
-    bool frameNeedsProcessing(float inL, float inR) const;
+    bool frameNeedsProcessing(float inL, float inR);
     void setLineDelay(ZarnikCore::EchoLine& line, double delaySamples);
     double millisecondsToSamples(double delayMs) const;
 

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Block processing of the delay plug-in: echoes, glides, power, sleep, channel layouts and
+// values from outside that must not break the echo buffers.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "core/DelayControlIds.h"
+#include "tests/core/DelayTestSupport.h"
+
+namespace
+{
+StereoBuffers noise(size_t frames, uint32_t seed = 1)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+    StereoBuffers buffers{std::vector<float>(frames), std::vector<float>(frames)};
+    for (size_t i = 0; i < frames; ++i)
+    {
+        buffers.left[i] = uniform(generator);
+        buffers.right[i] = uniform(generator);
+    }
+    return buffers;
+}
+
+bool allFinite(const std::vector<float>& samples)
+{
+    return std::all_of(samples.begin(), samples.end(), [](float x) { return std::isfinite(x); });
+}
+
+// A plug-in with only echoes at the output: wet 100 %, no glide left over.
+std::unique_ptr<StereoDelayPlugIn> makeWetDelay(float delayMs, float feedbackPercent)
+{
+    auto plugIn = makePreparedDelay(44100);
+    setControl(*plugIn, kDelayLeftId, delayMs);
+    setControl(*plugIn, kFeedbackLeftId, feedbackPercent);
+    setControl(*plugIn, kDryWetId, 100);
+    plugIn->prepareToProcess();
+    return plugIn;
+}
+
+TEST(DelayProcessing, EchoesRepeatAtTheDelayScaledByTheFeedback)
+{
+    auto plugIn = makeWetDelay(100, 50);
+    const StereoBuffers output = render(*plugIn, impulse(14000));
+    for (const std::vector<float>* channel : {&output.left, &output.right})
+    {
+        EXPECT_NEAR((*channel)[4410], 1.0f, 1e-6f);
+        EXPECT_NEAR((*channel)[8820], 0.5f, 1e-6f);
+        EXPECT_NEAR((*channel)[13230], 0.25f, 1e-6f);
+        EXPECT_EQ((*channel)[4409], 0.0f);
+        EXPECT_EQ((*channel)[6000], 0.0f);
+    }
+}
+
+TEST(DelayProcessing, DelayChangeGlidesMonotonicallyAndSettlesOnTheTarget)
+{
+    auto plugIn = makeWetDelay(1000, 25);
+    setControl(*plugIn, kDelayLeftId, 500);
+    StereoBuffers input{std::vector<float>(441), std::vector<float>(441)};
+    double previous = plugIn->engine.left.delaySamples;
+    ASSERT_EQ(previous, 44100.0) << "the millisecond controls only glide";
+    for (int block = 0; block < 400; ++block)
+    {
+        render(*plugIn, input);
+        const double current = plugIn->engine.left.delaySamples;
+        ASSERT_LE(current, previous);
+        previous = current;
+    }
+    // The glide stops moving the line once within 0.001 ms, so it ends just that short.
+    EXPECT_GT(plugIn->engine.left.delaySamples, 22050.0);
+    EXPECT_LT(plugIn->engine.left.delaySamples, 22050.0 + 0.0011 * 44.1);
+    EXPECT_EQ(plugIn->engine.right.delaySamples, plugIn->engine.left.delaySamples);
+}
+
+TEST(DelayProcessing, GainAndMixGlidesReachTheirTargets)
+{
+    auto plugIn = makePreparedDelay(44100);
+    setControl(*plugIn, kOutputGainId, -12);
+    setControl(*plugIn, kInputGainId, 6);
+    setControl(*plugIn, kDryWetId, 0);
+    render(*plugIn, StereoBuffers{std::vector<float>(44100), std::vector<float>(44100)});
+    EXPECT_NEAR(20 * std::log10(plugIn->engine.outputGain), -12.0, 0.002);
+    EXPECT_NEAR(20 * std::log10(plugIn->engine.inputGain), 6.0, 0.002);
+    EXPECT_NEAR(plugIn->engine.wet, 0.0, 0.00002);
+}
+
+TEST(DelayProcessing, PowerOffPassesTheInputBitExactlyEvenInPlace)
+{
+    auto plugIn = makeWetDelay(10, 90);
+    setControl(*plugIn, kPowerId, 0);
+    const StereoBuffers input = noise(3000);
+    const StereoBuffers output = render(*plugIn, input, 256);
+    EXPECT_EQ(output.left, input.left);
+    EXPECT_EQ(output.right, input.right);
+
+    StereoBuffers inPlace = input;
+    float* channels[] = {inPlace.left.data(), inPlace.right.data()};
+    plugIn->processBuffers(channels, channels, 2, 3000);
+    EXPECT_EQ(inPlace.left, input.left);
+    EXPECT_EQ(inPlace.right, input.right);
+}
+
+TEST(DelayProcessing, MissingRightBuffersUseTheLeftInputAndLeaveNothingWritten)
+{
+    const StereoBuffers input = noise(2000);
+    auto reference = makeWetDelay(5, 40);
+    const StereoBuffers expected = render(*reference, StereoBuffers{input.left, input.left});
+
+    auto plugIn = makeWetDelay(5, 40);
+    std::vector<float> outLeft(2000);
+    float* inputs[] = {const_cast<float*>(input.left.data()), nullptr};
+    float* outputs[] = {outLeft.data(), nullptr};
+    ASSERT_TRUE(plugIn->processBuffers(inputs, outputs, 2, 2000));
+    EXPECT_EQ(outLeft, expected.left);
+
+    auto mono = makeWetDelay(5, 40);
+    std::vector<float> monoOut(2000);
+    float* monoInputs[] = {const_cast<float*>(input.left.data())};
+    float* monoOutputs[] = {monoOut.data()};
+    ASSERT_TRUE(mono->processBuffers(monoInputs, monoOutputs, 1, 2000));
+    EXPECT_EQ(monoOut, expected.left);
+
+    EXPECT_FALSE(plugIn->processBuffers(nullptr, outputs, 2, 2000));
+    float* noInputs[] = {nullptr, nullptr};
+    EXPECT_FALSE(plugIn->processBuffers(noInputs, outputs, 2, 2000));
+}
+
+TEST(DelayProcessing, SleepSilencesTheOutputAfterTheEchoesDieAndWakesOnInput)
+{
+    auto plugIn = makeWetDelay(50, 0);
+    setControl(*plugIn, kSleepId, -60);
+    StereoBuffers input = impulse(44100, 0.5f);
+    const StereoBuffers output = render(*plugIn, input);
+    EXPECT_NEAR(output.left[2205], 0.5f, 1e-6f) << "the echo is heard before sleeping";
+    EXPECT_TRUE(plugIn->engine.asleep);
+    EXPECT_TRUE(std::all_of(output.left.begin() + 10000, output.left.end(),
+                            [](float x) { return x == 0.0f; }));
+
+    const StereoBuffers woken = render(*plugIn, impulse(4000, 0.5f));
+    EXPECT_FALSE(plugIn->engine.asleep);
+    EXPECT_NEAR(woken.left[2205], 0.5f, 1e-6f);
+}
+
+TEST(DelayProcessing, SleepAtMinus120ProcessesEvenTheQuietestInput)
+{
+    for (float sleepDb : {-120.0f, -60.0f})
+    {
+        auto plugIn = makeWetDelay(50, 0);
+        setControl(*plugIn, kSleepId, sleepDb);
+        const StereoBuffers output = render(*plugIn, impulse(4000, 1e-7f));
+        EXPECT_EQ(output.left[2205], sleepDb <= -120.0f ? 1e-7f : 0.0f) << sleepDb;
+    }
+}
+
+// Values from automation, state and presets that would index outside the 8-second buffer or
+// poison the signal if they were stored as given.
+TEST(DelayProcessing, OutOfRangeAndInvalidValuesAreLimitedBeforeProcessing)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    auto plugIn = makePreparedDelay(44100);
+    setControl(*plugIn, kLinkDelayId, 0);
+    setControl(*plugIn, kDelayLeftId, 1e9f);
+    setControl(*plugIn, kDelayRightId, -5);
+    setControl(*plugIn, kFeedbackLeftId, kInfinity);
+    setControl(*plugIn, kDryWetId, kNaN);
+    setControl(*plugIn, kDelayLeftSyncedId, 1e9f);
+    plugIn->setNormalizedControlValue(positionOf(*plugIn, kOutputGainId), 1e9f, true);
+    plugIn->setNormalizedControlValue(positionOf(*plugIn, kModSyncedRateId), -kInfinity, true);
+
+    EXPECT_EQ(controlValue(*plugIn, kDelayLeftId), 2000.0f);
+    EXPECT_EQ(controlValue(*plugIn, kDelayRightId), 0.0f);
+    EXPECT_EQ(controlValue(*plugIn, kFeedbackLeftId), 120.0f);
+    EXPECT_EQ(controlValue(*plugIn, kDryWetId), 50.0f) << "NaN leaves the value alone";
+    EXPECT_EQ(controlValue(*plugIn, kDelayLeftSyncedId), 20.0f) << "29, then limited to 60 BPM";
+    EXPECT_EQ(controlValue(*plugIn, kOutputGainId), 12.0f);
+    EXPECT_EQ(controlValue(*plugIn, kModSyncedRateId), 0.0f);
+
+    const StereoBuffers output = render(*plugIn, noise(44100 * 3));
+    EXPECT_TRUE(allFinite(output.left));
+    EXPECT_TRUE(allFinite(output.right));
+    EXPECT_NEAR(plugIn->engine.left.delaySamples, 88200.0, 0.1);
+    EXPECT_GE(plugIn->engine.right.delaySamples, 0.0);
+    EXPECT_LT(plugIn->engine.right.delaySamples, 1.0);
+}
+
+TEST(DelayProcessing, SingleBufferAndFrameHooksBehaveAsPassThrough)
+{
+    StereoDelayPlugIn plugIn;
+    const float in[] = {0.25f, -0.5f, 1.0f};
+    float out[3] = {};
+    EXPECT_TRUE(plugIn.processSingleBuffer(in, out, 1, 1, 3));
+    EXPECT_EQ(std::memcmp(in, out, sizeof in), 0);
+    EXPECT_TRUE(plugIn.processFrame(in, out, 2, 2));
+}
+
+TEST(DelayProcessing, DeferredWritesTakeEffectAtTheNextBlock)
+{
+    auto plugIn = makeWetDelay(100, 0);
+    setControl(*plugIn, kFeedbackLeftId, 80, ControlNotification::Deferred);
+    setControl(*plugIn, kOutputModeId, 2, ControlNotification::Deferred);
+    EXPECT_EQ(controlValue(*plugIn, kFeedbackLeftId), 80.0f);
+    EXPECT_EQ(plugIn->engine.left.feedback, 0.0);
+    EXPECT_EQ(plugIn->engine.outputMode, 0);
+
+    render(*plugIn, StereoBuffers{{0.0f}, {0.0f}});
+    EXPECT_DOUBLE_EQ(plugIn->engine.left.feedback, 0.8);
+    EXPECT_EQ(plugIn->engine.outputMode, 2);
+}
+} // namespace
