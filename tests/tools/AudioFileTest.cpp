@@ -15,7 +15,8 @@ AudioBuffer rampBuffer(int32_t channels, int32_t frames, int32_t rate)
 {
     AudioBuffer buffer;
     buffer.sampleRate = rate;
-    buffer.channels.assign(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
+    buffer.channels.assign(static_cast<size_t>(channels),
+                           std::vector<float>(static_cast<size_t>(frames)));
     for (int32_t c = 0; c < channels; ++c)
         for (int32_t i = 0; i < frames; ++i)
             buffer.channels[static_cast<size_t>(c)][static_cast<size_t>(i)] =

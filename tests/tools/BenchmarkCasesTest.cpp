@@ -64,7 +64,8 @@ TEST(BenchmarkCases, EachModulationEffectHasItsCase)
         const BenchmarkCase* benchmarkCase = findCase(name);
         ASSERT_NE(benchmarkCase, nullptr) << name;
         const auto& settings = benchmarkCase->settings;
-        EXPECT_NE(std::find(settings.begin(), settings.end(), "Mod Effect=" + item), settings.end());
+        EXPECT_NE(std::find(settings.begin(), settings.end(), "Mod Effect=" + item),
+                  settings.end());
         EXPECT_NE(std::find(settings.begin(), settings.end(), "Mod Power=ON"), settings.end());
     }
 }

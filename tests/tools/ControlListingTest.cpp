@@ -49,8 +49,8 @@ TEST(ControlListing, OneLinePerControlWithEveryColumn)
 
 TEST(ControlListing, NamedStepsShowTheirNotes)
 {
-    const auto synced = numericControl(20, 22, "Delay L Synced", "", ControlValueKind::integer,
-                                       0, 3, 1, {"1/64", "1/64.", "1/64T", "1/32"});
+    const auto synced = numericControl(20, 22, "Delay L Synced", "", ControlValueKind::integer, 0,
+                                       3, 1, {"1/64", "1/64.", "1/64T", "1/32"});
     EXPECT_EQ(ControlListing::rangeText(synced), "0 to 3 (1/64 to 1/32)");
     EXPECT_EQ(ControlListing::defaultText(synced), "1 (1/64.)");
 }

@@ -52,7 +52,8 @@ TEST(ControlSettings, ResolvesNamesToPositionsAndPlainValues)
     {
         ControlValue value;
         std::string error;
-        ASSERT_TRUE(settings.resolve(testCase.text, value, error)) << testCase.text << ": " << error;
+        ASSERT_TRUE(settings.resolve(testCase.text, value, error))
+            << testCase.text << ": " << error;
         EXPECT_EQ(value.position, testCase.position) << testCase.text;
         EXPECT_DOUBLE_EQ(value.plainValue, testCase.plainValue) << testCase.text;
     }

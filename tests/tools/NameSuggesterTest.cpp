@@ -33,8 +33,8 @@ TEST(NameSuggester, EditDistanceCountsInsertionsDeletionsAndSubstitutions)
 
 TEST(NameSuggester, OffersTheClosestNamesFirstAndNothingFarFetched)
 {
-    const std::vector<std::string> names{"Delay Left", "Delay Right", "FB Left", "Gate", "Date",
-                                         "Delay L Synced"};
+    const std::vector<std::string> names{"Delay Left", "Delay Right", "FB Left",
+                                         "Gate",       "Date",        "Delay L Synced"};
     EXPECT_EQ(NameSuggester::closest("Delay Lft", names), (std::vector<std::string>{"Delay Left"}));
     EXPECT_EQ(NameSuggester::closest("gat", names), (std::vector<std::string>{"Gate", "Date"}));
     EXPECT_EQ(NameSuggester::closest("gat", names, 1), (std::vector<std::string>{"Gate"}));

@@ -33,7 +33,8 @@ AudioBuffer countingInput(int32_t channels, int32_t frames)
 {
     AudioBuffer input;
     input.sampleRate = 44100;
-    input.channels.assign(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
+    input.channels.assign(static_cast<size_t>(channels),
+                          std::vector<float>(static_cast<size_t>(frames)));
     for (int32_t i = 0; i < frames; ++i)
         for (auto& channel : input.channels)
             channel[static_cast<size_t>(i)] = static_cast<float>(i + 1);
@@ -48,7 +49,8 @@ TEST(OfflineRender, RunsInputAndTailInBlocksThroughTheRenderer)
     std::string error;
     int64_t lastDone = 0;
     ASSERT_TRUE(OfflineRender::run(renderer, input, 300, 512, output, error,
-                                   [&](int64_t done, int64_t total) {
+                                   [&](int64_t done, int64_t total)
+                                   {
                                        EXPECT_EQ(total, 1300);
                                        EXPECT_GT(done, lastDone);
                                        lastDone = done;

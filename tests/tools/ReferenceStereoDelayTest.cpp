@@ -31,9 +31,11 @@ TEST(ReferenceStereoDelay, EchoesAtItsDelayWithFeedbackAndMix)
                                    : i == 300 ? 0.15f
                                               : 0.0f;
         EXPECT_FLOAT_EQ(outLeft[i], expectedLeft) << i;
-        const float expectedRight = i == 10 ? -0.7f : i == 110 ? -0.6f : i == 210 ? -0.3f
-                                                                 : i == 310     ? -0.15f
-                                                                                : 0.0f;
+        const float expectedRight = i == 10    ? -0.7f
+                                    : i == 110 ? -0.6f
+                                    : i == 210 ? -0.3f
+                                    : i == 310 ? -0.15f
+                                               : 0.0f;
         EXPECT_FLOAT_EQ(outRight[i], expectedRight) << i;
     }
 }

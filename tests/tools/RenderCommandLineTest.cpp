@@ -116,8 +116,8 @@ TEST_F(RenderCommandLine, MonoInputFeedsBothChannelsAtItsRate)
     ASSERT_TRUE(writer.open(in, error) && writer.writeAndCommit(mono, error)) << error;
 
     const std::string out = folder.file("out.wav");
-    const auto result = run({"--set", "Delay Left=50", "--set", "Dry / Wet=100", "--tail", "0.1",
-                             in, out});
+    const auto result =
+        run({"--set", "Delay Left=50", "--set", "Dry / Wet=100", "--tail", "0.1", in, out});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const AudioBuffer rendered = readAudio(out);
     EXPECT_EQ(rendered.sampleRate, 44100);
@@ -139,10 +139,10 @@ TEST_F(RenderCommandLine, TempoReachesSyncedDelays)
     for (const Case& c : {Case{"1/4", 24000}, Case{"12", 24000}, Case{"3/1", 288000}})
     {
         const std::string out = folder.file("synced.wav");
-        const auto result = run({"--gen", "impulse", "--seconds", "6.5", "--tail", "0", "--tempo",
-                                 "120", "--set", "Sync Left=ON", "--set",
-                                 std::string("Delay L Synced=") + c.noteValue, "--set",
-                                 "Dry / Wet=100", out});
+        const auto result =
+            run({"--gen", "impulse", "--seconds", "6.5", "--tail", "0", "--tempo", "120", "--set",
+                 "Sync Left=ON", "--set", std::string("Delay L Synced=") + c.noteValue, "--set",
+                 "Dry / Wet=100", out});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const AudioBuffer rendered = readAudio(out);
         EXPECT_EQ(firstSoundingFrame(rendered.channels[0]), c.echoFrame) << c.noteValue;
@@ -216,16 +216,19 @@ TEST_F(RenderCommandLine, BadInputFailsWithOneLineAndNoOutput)
 TEST_F(RenderCommandLine, SummaryOfTheDemoListsTheEchoes)
 {
     const std::string out = folder.file("demo.wav");
-    const auto result = run({"--gen", "noise", "--seconds", "0.05", "--tail", "3", "--set",
-                             "Delay Left=375", "--set", "Link Delay=OFF", "--set",
-                             "Delay Right=500", "--set", "FB Left=45", "--set", "Link FB=ON",
-                             "--set", "Dry / Wet=50", "--summary", out});
+    const auto result =
+        run({"--gen",      "noise",           "--seconds",      "0.05",       "--tail",
+             "3",          "--set",           "Delay Left=375", "--set",      "Link Delay=OFF",
+             "--set",      "Delay Right=500", "--set",          "FB Left=45", "--set",
+             "Link FB=ON", "--set",           "Dry / Wet=50",   "--summary",  out});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    auto echoesOf = [&](const std::string& channel) {
+    auto echoesOf = [&](const std::string& channel)
+    {
         std::vector<double> times;
         const auto line = result.out.find("\n  " + channel + ":");
         EXPECT_NE(line, std::string::npos) << result.out;
-        std::istringstream numbers(result.out.substr(line + 5, result.out.find('\n', line + 1) - line - 5));
+        std::istringstream numbers(
+            result.out.substr(line + 5, result.out.find('\n', line + 1) - line - 5));
         for (double ms; numbers >> ms;)
             times.push_back(ms);
         return times;

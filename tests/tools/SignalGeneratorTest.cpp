@@ -34,7 +34,8 @@ TEST(SignalGenerator, ImpulseIsOneSampleOfFullScaleAtTheStart)
     for (const auto& channel : buffer.channels)
     {
         EXPECT_EQ(channel[0], 1.0f);
-        EXPECT_TRUE(std::all_of(channel.begin() + 1, channel.end(), [](float x) { return x == 0.0f; }));
+        EXPECT_TRUE(
+            std::all_of(channel.begin() + 1, channel.end(), [](float x) { return x == 0.0f; }));
     }
 }
 

@@ -22,8 +22,8 @@ const std::vector<BenchmarkCase>& BenchmarkCases::all()
         {"worst_case",
          noise,
          {"Mod Power=ON", "Mod Effect=PHASER", "Mod Depth=100", "Mod Intensity=100",
-          "Diffusion=100", "Reverse=100", "Overdrive=50", "Ducking=100", "Gate=4",
-          "High Cut=1000", "Low Cut=200", "Output Mode=MIDSIDE"}},
+          "Diffusion=100", "Reverse=100", "Overdrive=50", "Ducking=100", "Gate=4", "High Cut=1000",
+          "Low Cut=200", "Output Mode=MIDSIDE"}},
     };
     return cases;
 }

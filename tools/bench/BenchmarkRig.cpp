@@ -29,7 +29,8 @@ bool BenchmarkRig::setUp(const BenchmarkCase& benchmarkCase, std::string& error)
 
 void BenchmarkRig::warmUp(double seconds)
 {
-    const auto blocks = std::lround(seconds * BenchmarkCases::sampleRate / BenchmarkCases::blockFrames);
+    const auto blocks =
+        std::lround(seconds * BenchmarkCases::sampleRate / BenchmarkCases::blockFrames);
     for (long block = 0; block < blocks; ++block)
         processBlock();
 }

@@ -14,9 +14,9 @@ double BenchmarkTable::realTimeFactor(double nsPerFrame, int32_t sampleRate)
 
 std::string BenchmarkTable::format(const std::vector<CaseTiming>& timings, int32_t sampleRate)
 {
-    const auto reference = std::find_if(timings.begin(), timings.end(), [](const CaseTiming& t) {
-        return t.name == BenchmarkCases::referenceName;
-    });
+    const auto reference =
+        std::find_if(timings.begin(), timings.end(),
+                     [](const CaseTiming& t) { return t.name == BenchmarkCases::referenceName; });
     std::string text = "\ncase              ns/frame   x real time   x reference\n";
     for (const auto& timing : timings)
     {

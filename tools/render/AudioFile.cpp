@@ -40,7 +40,6 @@ bool AudioFile::read(const std::string& path, AudioBuffer& buffer, std::string& 
                            std::vector<float>(static_cast<size_t>(info.frames)));
     for (size_t frame = 0; frame < static_cast<size_t>(info.frames); ++frame)
         for (size_t channel = 0; channel < buffer.channels.size(); ++channel)
-            buffer.channels[channel][frame] =
-                interleaved[frame * buffer.channels.size() + channel];
+            buffer.channels[channel][frame] = interleaved[frame * buffer.channels.size() + channel];
     return true;
 }

@@ -18,7 +18,9 @@ std::string systemError()
 
 bool isDirectory(const std::string& path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 } // namespace

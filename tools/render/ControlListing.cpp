@@ -58,9 +58,9 @@ std::string ControlListing::rangeText(const ControlDescription& control)
     if (control.kind != ControlValueKind::enumeration)
         return ControlSettings::formatNumber(control.minValue) + " to " +
                ControlSettings::formatNumber(control.maxValue) +
-               (control.valueLabels.empty()
-                    ? ""
-                    : " (" + control.valueLabels.front() + " to " + control.valueLabels.back() + ")");
+               (control.valueLabels.empty() ? ""
+                                            : " (" + control.valueLabels.front() + " to " +
+                                                  control.valueLabels.back() + ")");
     std::string text;
     for (const auto& item : control.items)
         text += (text.empty() ? "" : "|") + item;

@@ -13,10 +13,12 @@ namespace
 {
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y)
+                      {
+                          return std::tolower(static_cast<unsigned char>(x)) ==
+                                 std::tolower(static_cast<unsigned char>(y));
+                      });
 }
 
 std::string quoted(std::string_view text)
@@ -109,7 +111,9 @@ std::string ControlSettings::unknownNameMessage(std::string_view name) const
         return message + " (--list-params shows them all)";
     message += "; did you mean ";
     for (size_t i = 0; i < suggestions.size(); ++i)
-        message += (i == 0 ? "" : i + 1 == suggestions.size() ? " or " : ", ") +
+        message += (i == 0                        ? ""
+                    : i + 1 == suggestions.size() ? " or "
+                                                  : ", ") +
                    quoted(suggestions[i]);
     return message + "?";
 }
@@ -148,8 +152,9 @@ bool ControlSettings::resolveNumber(const ControlDescription& control, std::stri
     if (!TextNumber::parseDouble(text, number))
     {
         error = quoted(control.name) + " needs a number " + rangeText(control) +
-                (control.valueLabels.empty() ? "" : " or a note value such as " +
-                                                         quoted(control.valueLabels.front())) +
+                (control.valueLabels.empty()
+                     ? ""
+                     : " or a note value such as " + quoted(control.valueLabels.front())) +
                 ", not " + quoted(text);
         return false;
     }

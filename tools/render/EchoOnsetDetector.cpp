@@ -75,10 +75,12 @@ std::vector<double> EchoOnsetDetector::echoTimesMs(std::span<const float> input,
         return {};
     const double framesPerMs = sampleRate / 1000.0;
     auto msAfterStart = [&](int64_t frame) { return (frame - inputOnsets.front()) / framesPerMs; };
-    auto isDry = [&](int64_t frame) {
-        return std::any_of(inputOnsets.begin(), inputOnsets.end(), [&](int64_t inputFrame) {
-            return std::abs(frame - inputFrame) / framesPerMs <= sameOnsetToleranceMs;
-        });
+    auto isDry = [&](int64_t frame)
+    {
+        return std::any_of(
+            inputOnsets.begin(), inputOnsets.end(),
+            [&](int64_t inputFrame)
+            { return std::abs(frame - inputFrame) / framesPerMs <= sameOnsetToleranceMs; });
     };
     std::vector<double> times;
     for (const int64_t onset : findOnsets(output))

@@ -38,8 +38,7 @@ size_t NameSuggester::editDistance(std::string_view a, std::string_view b)
 }
 
 std::vector<std::string> NameSuggester::closest(std::string_view query,
-                                                std::span<const std::string> names,
-                                                size_t maxCount)
+                                                std::span<const std::string> names, size_t maxCount)
 {
     std::vector<std::pair<size_t, size_t>> ranked; // distance, index into names
     for (size_t i = 0; i < names.size(); ++i)

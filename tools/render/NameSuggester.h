@@ -11,8 +11,7 @@
 class NameSuggester
 {
 public:
-    static std::vector<std::string> closest(std::string_view query,
-                                            std::span<const std::string> names,
-                                            size_t maxCount = 3);
+    static std::vector<std::string>
+    closest(std::string_view query, std::span<const std::string> names, size_t maxCount = 3);
     static size_t editDistance(std::string_view a, std::string_view b);
 };

@@ -9,7 +9,8 @@ namespace
 // Copies frames [start, start + count) of a channel, or silence past its end.
 void copyInput(const std::vector<float>& channel, int64_t start, int32_t count, float* block)
 {
-    const auto available = std::clamp<int64_t>(static_cast<int64_t>(channel.size()) - start, 0, count);
+    const auto available =
+        std::clamp<int64_t>(static_cast<int64_t>(channel.size()) - start, 0, count);
     if (available > 0)
         std::copy_n(channel.begin() + start, available, block);
     std::fill(block + available, block + count, 0.0f);
@@ -35,7 +36,8 @@ bool OfflineRender::run(Renderer& renderer, const AudioBuffer& input, int64_t ta
     std::array<float*, 2> inputs{inBlock[0].data(), inBlock[1].data()};
     for (int64_t start = 0; start < totalFrames; start += blockFrames)
     {
-        const auto frames = static_cast<int32_t>(std::min<int64_t>(blockFrames, totalFrames - start));
+        const auto frames =
+            static_cast<int32_t>(std::min<int64_t>(blockFrames, totalFrames - start));
         copyInput(inputLeft, start, frames, inputs[0]);
         copyInput(inputRight, start, frames, inputs[1]);
         std::array<float*, 2> outputs{output.channels[0].data() + start,

@@ -17,8 +17,7 @@ struct ItemAlias
 };
 constexpr std::array itemAliases{ItemAlias{"SWITCH_OFF", "OFF"}, ItemAlias{"SWITCH_ON", "ON"}};
 
-template <typename Entry>
-std::vector<std::string> labelsOf(std::span<const Entry> table)
+template <typename Entry> std::vector<std::string> labelsOf(std::span<const Entry> table)
 {
     std::vector<std::string> labels;
     for (const auto& entry : table)
@@ -65,7 +64,8 @@ std::vector<std::string> PlugInControlCatalog::itemsOf(std::string_view enumList
             if (item == alias.stored)
                 item = alias.shown;
         items.emplace_back(item);
-        enumList = comma == std::string_view::npos ? std::string_view{} : enumList.substr(comma + 1);
+        enumList =
+            comma == std::string_view::npos ? std::string_view{} : enumList.substr(comma + 1);
     }
     return items;
 }

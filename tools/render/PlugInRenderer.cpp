@@ -60,7 +60,8 @@ bool PlugInRenderer::start(const RenderSetup& setup, std::string& error)
 bool PlugInRenderer::process(float** inputs, float** outputs, int32_t frames)
 {
     sendTimeInfo();
-    const bool processed = plugIn->processBuffers(inputs, outputs, 2, static_cast<uint32_t>(frames));
+    const bool processed =
+        plugIn->processBuffers(inputs, outputs, 2, static_cast<uint32_t>(frames));
     timeInfo.samplePosition += static_cast<uint64_t>(frames);
     return processed;
 }

@@ -105,7 +105,8 @@ int RenderApplication::render(const RenderOptions& options, Renderer& renderer)
         return fail(error, exitFailure);
     ProgressBar progressBar(err, isatty(fileno(err)) != 0);
     AudioBuffer output;
-    const auto tailFrames = static_cast<int64_t>(std::llround(options.tailSeconds * input.sampleRate));
+    const auto tailFrames =
+        static_cast<int64_t>(std::llround(options.tailSeconds * input.sampleRate));
     const bool rendered = OfflineRender::run(
         renderer, input, tailFrames, options.blockFrames, output, error,
         [&progressBar](int64_t done, int64_t total) { progressBar.update(done, total); });

@@ -24,8 +24,7 @@ bool readSeconds(std::string_view value, std::string_view what, bool allowZero, 
         (allowZero ? seconds >= 0.0 : seconds > 0.0))
         return true;
     error = std::string(what) + " must be a number of seconds " +
-            (allowZero ? "from 0" : "above 0") + " up to 3600, not \"" + std::string(value) +
-            "\"";
+            (allowZero ? "from 0" : "above 0") + " up to 3600, not \"" + std::string(value) + "\"";
     return false;
 }
 
@@ -34,8 +33,8 @@ bool readInteger(std::string_view value, std::string_view what, long long minimu
 {
     if (TextNumber::parseInteger(value, number) && number >= minimum && number <= maximum)
         return true;
-    error = std::string(what) + " must be a whole number from " + std::to_string(minimum) +
-            " to " + std::to_string(maximum) + ", not \"" + std::string(value) + "\"";
+    error = std::string(what) + " must be a whole number from " + std::to_string(minimum) + " to " +
+            std::to_string(maximum) + ", not \"" + std::string(value) + "\"";
     return false;
 }
 
@@ -149,8 +148,8 @@ const OptionSpec* findOption(std::string_view name)
 }
 } // namespace
 
-bool RenderOptionsParser::parse(std::span<const std::string_view> arguments,
-                                RenderOptions& options, std::string& error)
+bool RenderOptionsParser::parse(std::span<const std::string_view> arguments, RenderOptions& options,
+                                std::string& error)
 {
     std::vector<std::string_view> positionals;
     for (size_t i = 0; i < arguments.size(); ++i)
@@ -184,8 +183,8 @@ bool RenderOptionsParser::parse(std::span<const std::string_view> arguments,
         {
             if (i + 1 == arguments.size())
             {
-                error = std::string(name) + " needs a value " +
-                        std::string(option->valuePlaceholder);
+                error =
+                    std::string(name) + " needs a value " + std::string(option->valuePlaceholder);
                 return false;
             }
             value = arguments[++i];

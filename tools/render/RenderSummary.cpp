@@ -18,8 +18,8 @@ std::string levelLine(const char* label, const AudioBuffer& buffer)
     {
         const auto levels = SignalLevels::measure(buffer.channels[channel]);
         char text[96];
-        std::snprintf(text, sizeof(text), "  %s: peak %8s dBFS  RMS %8s dBFS", channelNames[channel],
-                      SignalLevels::formatDb(levels.peakDb).c_str(),
+        std::snprintf(text, sizeof(text), "  %s: peak %8s dBFS  RMS %8s dBFS",
+                      channelNames[channel], SignalLevels::formatDb(levels.peakDb).c_str(),
                       SignalLevels::formatDb(levels.rmsDb).c_str());
         line += text;
     }

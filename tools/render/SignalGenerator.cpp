@@ -52,8 +52,7 @@ bool SignalGenerator::parse(std::string_view text, SignalSpec& spec, std::string
         spec = {SignalKind::sine, frequencyHz};
         return true;
     }
-    error = "unknown signal \"" + std::string(text) +
-            "\" (use impulse, sine:HZ, noise or silence)";
+    error = "unknown signal \"" + std::string(text) + "\" (use impulse, sine:HZ, noise or silence)";
     return false;
 }
 
