@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/vst2/BlockParameterChanges.h"
+#include "host/sdk/BlockParameterChanges.h"
 
 namespace Steinberg::Vst
 {

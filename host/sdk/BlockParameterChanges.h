@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "host/vst2/SinglePointValueQueue.h"
+#include "host/sdk/SinglePointValueQueue.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 

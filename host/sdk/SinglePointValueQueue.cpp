@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/vst2/SinglePointValueQueue.h"
+#include "host/sdk/SinglePointValueQueue.h"
 
 namespace Steinberg::Vst
 {

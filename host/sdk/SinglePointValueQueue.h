@@ -6,8 +6,9 @@
 namespace Steinberg::Vst
 {
 
-// A parameter queue carrying one value at the start of the block: VST2 hosts set a
-// parameter without a sample position. Owned by its change list, never by the receiver.
+// A parameter queue carrying one value at the start of the block, for hosts that set a
+// parameter without a sample position (VST2 hosts, offline renders). Owned by its change
+// list, never by the receiver.
 class SinglePointValueQueue : public IParamValueQueue
 {
 public:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "host/vst2/BlockParameterChanges.h"
+#include "host/sdk/BlockParameterChanges.h"
 #include "host/vst2/Vst2Protocol.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
