@@ -10,6 +10,18 @@ bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMURMEX_BUILD_TESTS=OFF
 cmake --build build/release -j "$jobs"
 
+# Install the plug-in where Linux hosts look for it: the bundle for VST3 hosts, and the same
+# library for VST2 hosts (a link, so that both always load the same build).
+bundle=build/release/MurmexDelay.vst3
+vst3_dir="$HOME/.vst3"
+vst2_dir="$HOME/.vst"
+installed_bundle="$vst3_dir/MurmexDelay.vst3"
+mkdir -p "$vst3_dir" "$vst2_dir"
+rm -rf "$installed_bundle"
+cp -R "$bundle" "$installed_bundle"
+ln -sfn "$installed_bundle/Contents/x86_64-linux/MurmexDelay.so" "$vst2_dir/MurmexDelay.so"
+echo "installed $installed_bundle and $vst2_dir/MurmexDelay.so"
+
 render=build/release/tools/murmex-render
 demo_dir=build/release/demo
 mkdir -p "$demo_dir"
