@@ -9,6 +9,7 @@
 
 #include "public.sdk/source/common/memorystream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -102,6 +103,46 @@ inline tresult loadComponentState(VST3Binding::Processor& processor, std::vector
     MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
     return processor.setComponentState(&stream);
 }
+
+// A host stream that takes at most `capacity` bytes and then refuses to write.
+class FullStream : public IBStream
+{
+public:
+    explicit FullStream(size_t capacity) : capacity(capacity) {}
+    std::vector<uint8_t> bytes;
+
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+    tresult PLUGIN_API read(void*, int32, int32* numBytesRead) override
+    {
+        if (numBytesRead)
+            *numBytesRead = 0;
+        return kResultFalse;
+    }
+    tresult PLUGIN_API write(void* buffer, int32 numBytes, int32* numBytesWritten) override
+    {
+        const size_t accepted = std::min(static_cast<size_t>(numBytes), capacity - bytes.size());
+        const auto* data = static_cast<const uint8_t*>(buffer);
+        bytes.insert(bytes.end(), data, data + accepted);
+        if (numBytesWritten)
+            *numBytesWritten = static_cast<int32>(accepted);
+        return accepted > 0 ? kResultOk : kResultFalse;
+    }
+    tresult PLUGIN_API seek(int64, int32, int64*) override { return kResultFalse; }
+    tresult PLUGIN_API tell(int64* pos) override
+    {
+        *pos = static_cast<int64>(bytes.size());
+        return kResultOk;
+    }
+
+private:
+    size_t capacity;
+};
 
 // Little-endian field access for building and inspecting state bytes.
 template <typename Value> Value readField(const std::vector<uint8_t>& bytes, size_t offset)

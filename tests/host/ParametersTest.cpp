@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HostTestSupport.h"
+
+#include "host/FixedParameters.h"
+#include "host/LogParameter.h"
+#include "host/PeakParameter.h"
+
+#include "pluginterfaces/base/ustring.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using namespace HostTest;
+
+namespace
+{
+
+std::string ascii(const TChar* text)
+{
+    char buffer[256] = {};
+    UString(const_cast<TChar*>(text), 128).toAscii(buffer, sizeof(buffer));
+    return buffer;
+}
+
+std::string parameterText(IEditController& controller, ParamID id, ParamValue normalized)
+{
+    String128 text{};
+    if (controller.getParamStringByValue(id, normalized, text) != kResultOk)
+        return "<none>";
+    return ascii(text);
+}
+
+constexpr int32 kAuto = ParameterInfo::kCanAutomate;
+constexpr int32 kAutoList = ParameterInfo::kCanAutomate | ParameterInfo::kIsList;
+
+struct ExpectedParameter
+{
+    ParamID id;
+    const char* title;
+    const char* units;
+    int32 flags;
+    int32 stepCount;
+};
+
+// What a host sees, in publishing order.
+const ExpectedParameter kExpectedParameters[] = {
+    {0, "Delay Left", "Msec", kAuto, 0},
+    {1, "FB Left", "%", kAuto, 0},
+    {2, "Dry / Wet", "%", kAuto, 0},
+    {3, "Output Mode", "", kAutoList, 2},
+    {4, "High Cut", "Hz", kAuto, 0},
+    {5, "Low Cut", "Hz", kAuto, 0},
+    {6, "FB Right", "%", kAuto, 0},
+    {7, "Reverse", "%", kAuto, 0},
+    {8, "Diffusion", "%", kAuto, 0},
+    {9, "Mod Effect", "", kAutoList, 5},
+    {10, "Mod Rate", "Hz", kAuto, 0},
+    {11, "Mod Depth", "%", kAuto, 0},
+    {12, "LFO Wave", "", kAutoList, 3},
+    {13, "Mod Cutoff", "Hz", kAuto, 0},
+    {14, "Mod Intensity", "%", kAuto, 0},
+    {15, "Mod Mix", "", kAutoList, 1},
+    {16, "Mod Resonance", "", kAuto, 0},
+    {17, "Ducking", "%", kAuto, 0},
+    {18, "Overdrive", "", kAuto, 0},
+    {19, "Sync Left", "", kAutoList, 1},
+    {20, "Delay L Synced", "", kAuto, 0},
+    {21, "MS Width", "%", kAuto, 0},
+    {22, "Mod Synced Rate", "", kAuto, 0},
+    {23, "Gate", "", kAuto, 0},
+    {24, "Delay Right", "mSec", kAuto, 0},
+    {25, "Sync Right", "", kAutoList, 1},
+    {26, "Delay R Synced", "Units", kAuto, 0},
+    {27, "LFO Sync", "", kAutoList, 1},
+    {28, "Mod Notch", "Units", kAuto, 0},
+    {29, "Input Gain", "Units", kAuto, 0},
+    {30, "Sleep", "dB", kAuto, 0},
+    {31, "Output Gain", "", kAuto, 0},
+    {32, "Link Delay", "", kAutoList, 1},
+    {33, "Link FB", "", kAutoList, 1},
+    {34, "Mod Power", "", kAutoList, 1},
+    {35, "Power", "", kAutoList, 1},
+    {32773, "VectorJoystick X", "", kAuto, 0},
+    {32774, "VectorJoystick Y", "", kAuto, 0},
+    {32768, "B1", "", kAuto, 0},
+    {32769, "B2", "", kAuto, 0},
+    {32770, "B3", "", kAuto, 0},
+    {2056, "Bypass", "", kAuto | ParameterInfo::kIsBypass, 0},
+    {2048, "PitchBend", "", kAuto, 0},
+    {2050, "MIDI Vol", "", kAuto, 0},
+    {2051, "MIDI Pan", "", kAuto, 0},
+    {2049, "MIDI Mod Wheel", "", kAuto, 0},
+    {2052, "MIDI Expression", "", kAuto, 0},
+    {2054, "MIDI Channel Pressure", "", kAuto, 0},
+    {2053, "MIDI Sustain Pedal", "", kAuto, 0},
+    {2055, "All Notes Off", "", kAuto, 0},
+    {0x70727374, "Factory Presets", "", 0x8008, 0},
+};
+
+int countValueMessages(const SpyPlugIn& spy)
+{
+    return static_cast<int>(std::count_if(spy.guiMessages.begin(), spy.guiMessages.end(),
+                                          [](const GuiMessage& message)
+                                          { return message.code == kGuiMessageValueChanged; }));
+}
+
+} // namespace
+
+TEST(Parameters, HostSeesFiftyOneParametersInOrder)
+{
+    HostedProcessor hosted;
+    IEditController& controller = *hosted.processor;
+    ASSERT_EQ(controller.getParameterCount(), 51);
+    for (int32 index = 0; index < 51; ++index)
+    {
+        const ExpectedParameter& expected = kExpectedParameters[index];
+        ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(index, info), kResultOk);
+        SCOPED_TRACE(expected.title);
+        EXPECT_EQ(info.id, expected.id);
+        EXPECT_EQ(ascii(info.title), expected.title);
+        EXPECT_EQ(ascii(info.units), expected.units);
+        EXPECT_EQ(info.flags, expected.flags);
+        EXPECT_EQ(info.stepCount, expected.stepCount);
+        EXPECT_EQ(info.unitId, 0);
+    }
+}
+
+TEST(Parameters, StartFromTheControlsCurrentValues)
+{
+    HostedProcessor hosted;
+    IEditController& controller = *hosted.processor;
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(0), 0.5);      // 1000 of 0..2000 ms
+    EXPECT_NEAR(controller.getParamNormalized(10), 0.3398, 5e-5); // Mod Rate 0.12 Hz
+    EXPECT_NEAR(controller.getParamNormalized(13), 0.5663, 5e-5); // Mod Cutoff 1000 Hz
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(35), 1.0);     // Power on
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(VST3Binding::kJoystickXId), 0.5);
+}
+
+TEST(Parameters, TextsFollowEachParameterClass)
+{
+    HostedProcessor hosted;
+    IEditController& controller = *hosted.processor;
+    struct Case
+    {
+        ParamID id;
+        ParamValue normalized;
+        const char* text;
+    };
+    const Case cases[] = {
+        {13, 1.0, "19999"},   {13, 0.0, "20"},       {13, 0.5, "632"},
+        {10, 0.3398, "0.12"}, {35, 0.0, "OFF"},      {35, 1.0, "ON"},
+        {3, 0.0, "NORMAL"},   {3, 0.5, "MIDSIDE"},   {3, 1.0, "PINGPONG"},
+        {9, 1.0, "VOLUME"},   {12, 1.0 / 3, "SINE"}, {0x70727374, 0.0, "Factory Preset"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parameterText(controller, c.id, c.normalized), c.text)
+            << "id " << c.id << " at " << c.normalized;
+}
+
+TEST(Parameters, VoltOctaveTextsAreReadAsPlainValues)
+{
+    HostedProcessor hosted;
+    IEditController& controller = *hosted.processor;
+    ParamValue normalized = -1.0;
+    ASSERT_EQ(controller.getParamValueByString(13, const_cast<TChar*>(u"1000"), normalized),
+              kResultOk);
+    EXPECT_NEAR(normalized, 0.5663, 5e-5);
+    normalized = -1.0;
+    EXPECT_NE(controller.getParamValueByString(13, const_cast<TChar*>(u"loud"), normalized),
+              kResultOk);
+    EXPECT_EQ(normalized, -1.0);
+    EXPECT_NEAR(controller.normalizedParamToPlain(13, 0.5663), 1000.0, 1.0);
+}
+
+TEST(ParameterClasses, PeakShowsDecibelsDownToMinusInfinity)
+{
+    VST3Binding::PeakParameter peak(ParameterInfo::kIsReadOnly, 7, u"Level");
+    String128 text{};
+    peak.toString(0.001, text);
+    EXPECT_EQ(ascii(text), "-60.000");
+    peak.toString(0.0001, text);
+    EXPECT_EQ(text[0], u'-');
+    EXPECT_EQ(text[1], u'\u221E');
+    EXPECT_EQ(text[2], 0);
+    ParamValue value = 0.0;
+    EXPECT_FALSE(peak.fromString(u"-6.0", value));
+    EXPECT_EQ(peak.getInfo().defaultNormalizedValue, 0.5);
+}
+
+TEST(ParameterClasses, LogParameterUsesTheFortyDecibelCurve)
+{
+    VST3Binding::LogParameter level(u"Level", 3, u"dB", 0.0, 10.0, 5.0, 0, kAuto, 0);
+    level.setPrecision(1);
+    EXPECT_NEAR(level.getNormalized(), 0.0631, 1e-4);
+    EXPECT_NEAR(level.getInfo().defaultNormalizedValue, 0.0631, 1e-4);
+    EXPECT_NEAR(level.toPlain(1.0), 10.0, 1e-6);
+    EXPECT_EQ(level.toPlain(0.0), 0.0);
+    String128 text{};
+    level.toString(level.toNormalized(2.5), text);
+    EXPECT_EQ(ascii(text), "2.5");
+}
+
+TEST(ProgramList, OffersTheOneFactoryPreset)
+{
+    HostedProcessor hosted;
+    VST3Binding::Processor& processor = *hosted.processor;
+    ASSERT_EQ(processor.getProgramListCount(), 1);
+    ProgramListInfo info{};
+    ASSERT_EQ(processor.getProgramListInfo(0, info), kResultOk);
+    EXPECT_EQ(info.id, VST3Binding::kFactoryPresetListId);
+    EXPECT_EQ(ascii(info.name), "Presets");
+    EXPECT_EQ(info.programCount, 1);
+    EXPECT_EQ(processor.getProgramListInfo(1, info), kResultFalse);
+
+    String128 name{};
+    ASSERT_EQ(processor.getProgramName(VST3Binding::kFactoryPresetListId, 0, name), kResultOk);
+    EXPECT_EQ(ascii(name), "Factory Preset");
+    for (const int32 outside : {-1, 1, 16})
+        EXPECT_EQ(processor.getProgramName(VST3Binding::kFactoryPresetListId, outside, name),
+                  kResultFalse)
+            << outside;
+    EXPECT_EQ(processor.getProgramName(1234, 0, name), kResultFalse);
+    EXPECT_EQ(processor.getProgramInfo(VST3Binding::kFactoryPresetListId, 0, "name", name),
+              kResultFalse);
+}
+
+TEST(ProgramList, UnitsAreRootAndPresets)
+{
+    HostedProcessor hosted;
+    VST3Binding::Processor& processor = *hosted.processor;
+    ASSERT_EQ(processor.getUnitCount(), 2);
+    UnitInfo root{};
+    UnitInfo presets{};
+    ASSERT_EQ(processor.getUnitInfo(0, root), kResultOk);
+    ASSERT_EQ(processor.getUnitInfo(1, presets), kResultOk);
+    EXPECT_EQ(root.id, 1);
+    EXPECT_EQ(root.parentUnitId, 0);
+    EXPECT_EQ(ascii(root.name), "RootUnit");
+    EXPECT_EQ(root.programListId, kNoProgramListId);
+    EXPECT_EQ(presets.id, 0);
+    EXPECT_EQ(presets.parentUnitId, 1);
+    EXPECT_EQ(ascii(presets.name), "PresetsUnit");
+    EXPECT_EQ(presets.programListId, VST3Binding::kFactoryPresetListId);
+    EXPECT_EQ(processor.getUnitInfo(2, root), kResultFalse);
+
+    EXPECT_EQ(processor.getSelectedUnit(), 0);
+    EXPECT_EQ(processor.selectUnit(42), kResultOk);
+    EXPECT_EQ(processor.getSelectedUnit(), 42);
+}
+
+TEST(MidiMapping, FixedControllersReachTheirParameters)
+{
+    HostedProcessor hosted;
+    IMidiMapping& mapping = *hosted.processor;
+    const std::pair<CtrlNumber, ParamID> assignments[] = {
+        {1, 2049},  {7, 2050},   {10, 2051},          {11, 2052},
+        {64, 2053}, {123, 2055}, {kAfterTouch, 2054}, {kPitchBend, 2048},
+    };
+    for (const auto& [controller, expectedId] : assignments)
+    {
+        for (const int16 channel : {0, 9})
+        {
+            ParamID id = 0;
+            EXPECT_EQ(mapping.getMidiControllerAssignment(0, channel, controller, id), kResultOk);
+            EXPECT_EQ(id, expectedId) << "controller " << controller;
+        }
+    }
+    ParamID id = 99;
+    EXPECT_EQ(mapping.getMidiControllerAssignment(0, 0, 2, id), kResultFalse);
+    EXPECT_EQ(id, 0u);
+    EXPECT_EQ(mapping.getMidiControllerAssignment(1, 0, 7, id), kResultFalse);
+}
+
+TEST(ControllerEdits, EveryValueIsEchoedToTheEditor)
+{
+    HostedProcessor hosted;
+    SpyPlugIn& spy = hosted.spy();
+    EXPECT_EQ(hosted.processor->setParamNormalized(2, 0.25), kResultOk);
+    EXPECT_EQ(hosted.processor->setParamNormalized(9999, 0.75), kResultFalse);
+    ASSERT_EQ(spy.guiMessages.size(), 2u);
+    EXPECT_EQ(spy.guiMessages[0].code, kGuiMessageValueChanged);
+    EXPECT_EQ(spy.guiMessages[0].parameterIndex, 2);
+    EXPECT_EQ(spy.guiMessages[0].value, 0.25);
+    EXPECT_EQ(spy.guiMessages[1].parameterIndex, 9999);
+    EXPECT_EQ(spy.guiMessages[1].value, 0.75);
+    // The controller side alone: the plug-in keeps its value until the host delivers it.
+    EXPECT_EQ(hosted.plugIn().getControlValue(2), 50.0f);
+    EXPECT_TRUE(hosted.host.restartFlags.empty());
+}
+
+TEST(ControllerEdits, NotANumberIsRefused)
+{
+    HostedProcessor hosted;
+    EXPECT_EQ(hosted.processor->setParamNormalized(VST3Binding::kFactoryPresetsId, NAN),
+              kResultFalse);
+    EXPECT_EQ(hosted.processor->setParamNormalized(2, NAN), kResultFalse);
+    EXPECT_DOUBLE_EQ(hosted.processor->getParamNormalized(2), 0.5);
+    EXPECT_TRUE(hosted.spy().guiMessages.empty());
+}
+
+TEST(FactoryPreset, RecallRestoresEveryControlAndAsksTheHostToReread)
+{
+    HostedProcessor hosted;
+    VST3Binding::Processor& processor = *hosted.processor;
+    CPlugIn& plugIn = hosted.plugIn();
+    plugIn.setControlValue(0, 300.0f);
+    plugIn.setControlValue(13, 5000.0f);
+    plugIn.setControlValue(35, 0.0f);
+    plugIn.setJoystickX(0.5f, true);
+    processor.setParamNormalized(0, 0.15);
+    processor.setParamNormalized(VST3Binding::kJoystickXId, 0.9);
+    hosted.spy().guiMessages.clear();
+
+    ASSERT_EQ(processor.setParamNormalized(VST3Binding::kFactoryPresetsId, 0.0), kResultOk);
+
+    EXPECT_EQ(countValueMessages(hosted.spy()), 38 + 1);
+    ASSERT_EQ(hosted.host.restartFlags.size(), 1u);
+    EXPECT_EQ(hosted.host.restartFlags[0], kParamValuesChanged);
+
+    EXPECT_EQ(plugIn.getControlValue(0), 1000.0f);
+    EXPECT_EQ(plugIn.getControlValue(13), 1000.0f);
+    EXPECT_EQ(plugIn.getControlValue(35), 1.0f);
+    float x = 1.0f;
+    plugIn.getJoystick(&x, nullptr);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_DOUBLE_EQ(processor.getParamNormalized(0), 0.5);
+    EXPECT_NEAR(processor.getParamNormalized(13), 0.5663, 5e-5);
+    EXPECT_DOUBLE_EQ(processor.getParamNormalized(35), 1.0);
+    EXPECT_DOUBLE_EQ(processor.getParamNormalized(VST3Binding::kJoystickXId), 0.5);
+}
