@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/kit/CVerticalSwitch.h"
+
+namespace Kit
+{
+
+CVerticalSwitch::CVerticalSwitch(const CRect& viewSize, IControlListener* listener, int32_t tag,
+                                 int32_t subPixmaps, CCoord heightOfOneImage, int32_t positions,
+                                 CBitmap* background, const CPoint& offset)
+    : CSwitchBase(viewSize, listener, tag, subPixmaps, heightOfOneImage, positions, background,
+                  offset)
+{
+}
+
+double CVerticalSwitch::fractionAlongAxis(const CPoint& where) const
+{
+    return (where.y - size.top) / size.getHeight();
+}
+
+} // namespace Kit

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+namespace Kit::Platform
+{
+
+// What a frame needs from the window system. The window calls the frame's
+// platformOn... entry points with events in frame coordinates and paints through
+// CFrame::paintDirtyRegion.
+class IPlatformWindow
+{
+public:
+    virtual ~IPlatformWindow() = default;
+    // The frame's dirty region grew: repaint soon, without blocking.
+    virtual void invalidated() = 0;
+    // Paint the dirty region now (the frame's idle processing).
+    virtual void paintNow() = 0;
+    virtual void resize(int32_t width, int32_t height) = 0;
+    // Ask for keyboard focus.
+    virtual void activate() = 0;
+};
+
+} // namespace Kit::Platform
