@@ -2,6 +2,7 @@
 #include "core/StereoDelayPlugIn.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "core/DenormalGuard.h"
@@ -376,10 +377,15 @@ void StereoDelayPlugIn::clampSyncedIndices()
         std::count_if(ZarnikCore::delayNoteTable.begin(), ZarnikCore::delayNoteTable.end(),
                       [beatsPerSecond](const ZarnikCore::DelayNote& note)
                       { return note.beats / beatsPerSecond <= kMaxSyncedDelaySeconds; }));
+    // Written behind the host's back, so a value stored meanwhile by another thread must win.
     for (int32_t* syncedIndex : {&m_ctrlLeftSyncValue, &m_ctrlRightSyncValue})
     {
-        if (loadRelaxed(*syncedIndex) > reachable)
-            storeRelaxed(*syncedIndex, reachable);
+        std::atomic_ref<int32_t> index(*syncedIndex);
+        int32_t current = index.load(std::memory_order_relaxed);
+        while (current > reachable &&
+               !index.compare_exchange_weak(current, reachable, std::memory_order_relaxed))
+        {
+        }
     }
 }
 
