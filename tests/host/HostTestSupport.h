@@ -10,6 +10,7 @@
 #include "public.sdk/source/common/memorystream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -29,6 +30,7 @@ public:
     int processBuffersCalls = 0;
     int timeInfoMessages = 0;
     std::vector<uint32_t> changedControlIds;
+    std::vector<std::array<uint8_t, 4>> rawMidi; // channel, status, data 1, data 2
 
     void* guiMessage(GuiMessage* msg) override
     {
@@ -51,6 +53,12 @@ public:
     {
         changedControlIds.push_back(controlId);
         return StereoDelayPlugIn::controlChanged(controlId);
+    }
+
+    bool rawMidiMessage(uint8_t channel, uint8_t status, uint8_t data1, uint8_t data2) override
+    {
+        rawMidi.push_back({channel, status, data1, data2});
+        return StereoDelayPlugIn::rawMidiMessage(channel, status, data1, data2);
     }
 
     static CPlugIn* create() { return new SpyPlugIn; }

@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HostTestSupport.h"
+
+#include "host/FixedParameters.h"
+
+#include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace HostTest;
+
+namespace
+{
+
+constexpr uint32_t kDelayLeft = 0;
+constexpr uint32_t kDryWet = 2;
+constexpr uint32_t kModCutoff = 13;
+
+size_t countOf(const std::vector<uint32_t>& ids, uint32_t id)
+{
+    return static_cast<size_t>(std::count(ids.begin(), ids.end(), id));
+}
+
+} // namespace
+
+TEST(Buses, AcceptOnlyMatchingSingleInputAndOutput)
+{
+    using namespace SpeakerArr;
+    struct Case
+    {
+        std::vector<SpeakerArrangement> inputs, outputs;
+        tresult expected;
+    };
+    const Case cases[] = {
+        {{kStereo}, {kStereo}, kResultOk},
+        {{kMono}, {kMono}, kResultOk},
+        {{kMono}, {kStereo}, kResultFalse},
+        {{kStereo}, {kMono}, kResultFalse},
+        {{kStereo, kStereo}, {kStereo}, kResultFalse},
+        {{}, {kStereo}, kResultFalse},
+        {{kStereo}, {}, kResultFalse},
+    };
+    for (const Case& c : cases)
+    {
+        HostedProcessor hosted;
+        std::vector<SpeakerArrangement> inputs = c.inputs;
+        std::vector<SpeakerArrangement> outputs = c.outputs;
+        EXPECT_EQ(hosted.processor->setBusArrangements(
+                      inputs.data(), static_cast<int32>(inputs.size()), outputs.data(),
+                      static_cast<int32>(outputs.size())),
+                  c.expected)
+            << c.inputs.size() << " in, " << c.outputs.size() << " out";
+    }
+}
+
+TEST(Buses, MonoBlocksUseOnlyTheFirstChannel)
+{
+    HostedProcessor hosted;
+    SpeakerArrangement mono = SpeakerArr::kMono;
+    ASSERT_EQ(hosted.processor->setBusArrangements(&mono, 1, &mono, 1), kResultOk);
+    hosted.processor->setActive(true);
+    StereoBlock block(64);
+    block.fillInput();
+    block.inBus.numChannels = 1;
+    block.outBus.numChannels = 1;
+    block.outRight.assign(block.outRight.size(), 7.0f);
+    {
+        HostFakes::FakeParameterChanges changes;
+        changes.add(VST3Binding::kBypassId, {1.0});
+        block.data.inputParameterChanges = &changes;
+        ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+    }
+    EXPECT_EQ(block.outLeft, block.inLeft);
+    EXPECT_EQ(block.outRight, std::vector<float>(block.outRight.size(), 7.0f));
+}
+
+TEST(Timing, NoLatencyAndHalfASecondOfTail)
+{
+    HostedProcessor hosted;
+    EXPECT_EQ(hosted.processor->getLatencySamples(), 0u);
+    EXPECT_EQ(hosted.processor->getTailSamples(), 22050u);
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    ASSERT_EQ(hosted.processor->setupProcessing(setup), kResultOk);
+    EXPECT_EQ(hosted.processor->getTailSamples(), 24000u);
+    EXPECT_EQ(hosted.plugIn().sampleRate, 48000);
+    ProcessSetup doublePrecision{kRealtime, kSample64, 512, 96000.0};
+    EXPECT_EQ(hosted.processor->setupProcessing(doublePrecision), kResultFalse);
+    EXPECT_EQ(hosted.processor->getTailSamples(), 24000u);
+}
+
+TEST(ParameterChanges, BypassAndAControlInOneBlockBothApply)
+{
+    for (const bool bypassFirst : {true, false})
+    {
+        HostedProcessor hosted;
+        hosted.processor->setActive(true);
+        HostFakes::FakeParameterChanges changes;
+        if (bypassFirst)
+            changes.add(VST3Binding::kBypassId, {1.0});
+        changes.add(kDelayLeft, {0.25});
+        if (!bypassFirst)
+            changes.add(VST3Binding::kBypassId, {1.0});
+        StereoBlock block(128);
+        block.fillInput();
+        block.data.inputParameterChanges = &changes;
+        ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+
+        SCOPED_TRACE(bypassFirst);
+        EXPECT_EQ(hosted.plugIn().getControlValue(kDelayLeft), 500.0f);
+        EXPECT_EQ(block.outLeft, block.inLeft);
+        EXPECT_EQ(block.outRight, block.inRight);
+        EXPECT_EQ(hosted.spy().processBuffersCalls, 0);
+        EXPECT_EQ(hosted.spy().timeInfoMessages, 0);
+    }
+}
+
+TEST(ParameterChanges, OnlyTheLastPointOfAQueueCounts)
+{
+    HostedProcessor hosted;
+    hosted.processor->setActive(true);
+    hosted.spy().changedControlIds.clear();
+    HostFakes::FakeParameterChanges changes;
+    changes.add(kDryWet, {0.1, 0.5, 0.9});
+    StereoBlock block(128);
+    block.data.inputParameterChanges = &changes;
+    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+    EXPECT_EQ(hosted.plugIn().getControlValue(kDryWet), 90.0f);
+    EXPECT_EQ(countOf(hosted.spy().changedControlIds, kDryWet), 1u);
+    EXPECT_EQ(hosted.spy().processBuffersCalls, 1);
+}
+
+TEST(ParameterChanges, VoltOctaveValuesArriveAsPlainFrequencies)
+{
+    HostedProcessor hosted;
+    hosted.processor->setActive(true);
+    HostFakes::FakeParameterChanges changes;
+    changes.add(kModCutoff, {0.5});
+    StereoBlock block(32);
+    block.data.inputParameterChanges = &changes;
+    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+    EXPECT_NEAR(hosted.plugIn().getControlValue(kModCutoff), 632.0f, 1.0f);
+}
+
+TEST(ParameterChanges, AnEmptyQueueDropsTheRestOfTheBlocksChanges)
+{
+    HostedProcessor hosted;
+    hosted.processor->setActive(true);
+    HostFakes::FakeParameterChanges changes;
+    changes.add(kDelayLeft, {0.1});
+    changes.add(kDryWet, {});
+    changes.add(VST3Binding::kBypassId, {1.0});
+    StereoBlock block(32);
+    block.data.inputParameterChanges = &changes;
+    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+    EXPECT_EQ(hosted.plugIn().getControlValue(kDelayLeft), 200.0f);
+    EXPECT_EQ(hosted.spy().processBuffersCalls, 1); // the bypass never arrived
+}
+
+TEST(ParameterChanges, FixedMidiParametersBecomeMidiMessages)
+{
+    HostedProcessor hosted;
+    hosted.processor->setActive(true);
+    HostFakes::FakeParameterChanges changes;
+    changes.add(VST3Binding::kMidiVolumeId, {0.5});
+    changes.add(VST3Binding::kMidiPanId, {1.0});
+    changes.add(VST3Binding::kSustainPedalId, {0.6});
+    changes.add(VST3Binding::kChannelPressureId, {0.25});
+    changes.add(VST3Binding::kFirstButtonId + 1, {0.0});
+    StereoBlock block(32);
+    block.data.inputParameterChanges = &changes;
+    hosted.spy().changedControlIds.clear();
+    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+    const std::vector<std::array<uint8_t, 4>> expected = {
+        {0, 7, 63, 0}, {0, 10, 127, 0}, {0, 64, 127, 0}, {0, 0xD0, 31, 0}};
+    EXPECT_EQ(hosted.spy().rawMidi, expected);
+    EXPECT_EQ(countOf(hosted.spy().changedControlIds, 51), 1u);
+}
+
+TEST(Flush, CallWithoutBuffersChangesNothing)
+{
+    HostedProcessor hosted;
+    hosted.processor->setActive(true);
+    HostFakes::FakeParameterChanges changes;
+    changes.add(kDelayLeft, {0.1});
+    ProcessData flush;
+    flush.numSamples = 0;
+    flush.inputParameterChanges = &changes;
+    EXPECT_EQ(hosted.processor->process(flush), kResultOk);
+
+    StereoBlock noInput(64);
+    noInput.inBus.channelBuffers32 = nullptr;
+    noInput.data.inputParameterChanges = &changes;
+    EXPECT_EQ(hosted.processor->process(noInput.data), kResultOk);
+
+    EXPECT_EQ(hosted.plugIn().getControlValue(kDelayLeft), 1000.0f);
+    EXPECT_EQ(hosted.spy().processBuffersCalls, 0);
+    EXPECT_EQ(hosted.spy().timeInfoMessages, 0);
+}
+
+TEST(TimeInfo, CarriesTheHostTransportAndSurvivesBlocksWithoutIt)
+{
+    HostedProcessor hosted;
+    hosted.processor->setActive(true);
+    ProcessContext context{};
+    context.tempo = 123.0;
+    context.timeSigNumerator = 3;
+    context.timeSigDenominator = 8;
+    context.projectTimeSamples = (int64{1} << 32) + 44100;
+    StereoBlock block(64);
+    block.data.processContext = &context;
+    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+
+    const HostTimeInfo& info = hosted.plugIn().hostTimeInfo;
+    EXPECT_EQ(info.samplePosition, 44100u); // only the low 32 bits
+    EXPECT_DOUBLE_EQ(info.seconds, 1.0);
+    EXPECT_EQ(info.tempo, 123.0);
+    EXPECT_EQ(info.timeSigNumerator, 3.0f);
+    EXPECT_EQ(info.timeSigDenominator, 8);
+
+    block.data.processContext = nullptr;
+    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+    EXPECT_EQ(hosted.spy().timeInfoMessages, 1);
+    EXPECT_EQ(hosted.plugIn().hostTimeInfo.tempo, 123.0);
+}
+
+namespace
+{
+
+// A plug-in without controls that asks for the per-frame path: it doubles its input and notes
+// at which frame each MIDI hook fired.
+class FramePlugIn : public CPlugIn
+{
+public:
+    int frame = 0;
+    std::vector<std::pair<int, uint32_t>> notesOn;
+    std::vector<std::pair<int, int32_t>> pitchBends;
+    int timeInfoMessages = 0;
+
+    bool processFrame(const float* in, float* out, uint32_t inChannels, uint32_t) override
+    {
+        for (uint32_t channel = 0; channel < inChannels; ++channel)
+            out[channel] = 2.0f * in[channel];
+        ++frame;
+        return true;
+    }
+    bool noteOn(uint32_t, uint32_t note, uint32_t) override
+    {
+        notesOn.emplace_back(frame, note);
+        return true;
+    }
+    bool pitchBendChanged(uint32_t, int32_t value, float) override
+    {
+        pitchBends.emplace_back(frame, value);
+        return true;
+    }
+    bool hostMessage(int32_t type, HostMessage* msg) override
+    {
+        timeInfoMessages += type == kHostMessageTimeInfo ? 1 : 0;
+        return CPlugIn::hostMessage(type, msg);
+    }
+    static CPlugIn* create() { return new FramePlugIn; }
+};
+
+class FakeEventList : public IEventList
+{
+public:
+    std::vector<Event> events;
+
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+    int32 PLUGIN_API getEventCount() override { return static_cast<int32>(events.size()); }
+    tresult PLUGIN_API getEvent(int32 index, Event& e) override
+    {
+        if (index < 0 || index >= getEventCount())
+            return kResultFalse;
+        e = events[static_cast<size_t>(index)];
+        return kResultOk;
+    }
+    tresult PLUGIN_API addEvent(Event& e) override
+    {
+        events.push_back(e);
+        return kResultOk;
+    }
+
+    void noteOn(int32 offset, int16 pitch)
+    {
+        Event e{};
+        e.type = Event::kNoteOnEvent;
+        e.sampleOffset = offset;
+        e.noteOn.pitch = pitch;
+        e.noteOn.velocity = 1.0f;
+        events.push_back(e);
+    }
+    void rawMidi(int32 offset, int16 status, int16 data1, uint16 data2)
+    {
+        Event e{};
+        e.type = Event::kChordEvent;
+        e.sampleOffset = offset;
+        e.chord.bassNote = status;
+        e.chord.mask = data1;
+        e.chord.textLen = data2;
+        e.chord.text = u"PLUGMIDI";
+        events.push_back(e);
+    }
+};
+
+} // namespace
+
+TEST(FramePath, ProcessesFrameByFrameAndDeliversSortedEventsOnTime)
+{
+    HostedProcessor hosted(&FramePlugIn::create);
+    auto& plugIn = dynamic_cast<FramePlugIn&>(hosted.plugIn());
+    hosted.processor->setActive(true);
+    FakeEventList events;
+    events.noteOn(2, 60);
+    events.noteOn(2, 64);
+    events.rawMidi(5, 0xE0, 0, 0x40); // pitch bend centre
+    events.noteOn(4, 67);             // out of order: held back with everything after it
+    events.noteOn(6, 72);
+    ProcessContext context{};
+    StereoBlock block(8);
+    block.fillInput();
+    block.data.inputEvents = &events;
+    block.data.processContext = &context;
+    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+
+    for (size_t i = 0; i < block.outLeft.size(); ++i)
+    {
+        EXPECT_EQ(block.outLeft[i], 2.0f * block.inLeft[i]);
+        EXPECT_EQ(block.outRight[i], 2.0f * block.inRight[i]);
+    }
+    const std::vector<std::pair<int, uint32_t>> expectedNotes = {{2, 60}, {2, 64}};
+    EXPECT_EQ(plugIn.notesOn, expectedNotes);
+    const std::vector<std::pair<int, int32_t>> expectedBends = {{5, 0}};
+    EXPECT_EQ(plugIn.pitchBends, expectedBends);
+    EXPECT_EQ(plugIn.timeInfoMessages, 1 + 8);
+    EXPECT_EQ(plugIn.hostTimeInfo.samplePosition, 8u);
+}
