@@ -166,6 +166,10 @@ TEST_F(Vst2EntryTest, DescribesTheEffectToTheHost)
     EXPECT_NE(effect->flags & effFlagsProgramChunks, 0);
     EXPECT_EQ(effect->flags & effFlagsHasEditor, 0);
 
+    EXPECT_EQ(effect->numPrograms, 1);
+    EXPECT_EQ(text(effect, effGetProgramName), "Factory Preset");
+    EXPECT_EQ(text(effect, effGetProgramNameIndexed, 1), "") << "there is no second program";
+
     EXPECT_EQ(text(effect, effGetEffectName), "MurmexDelay");
     EXPECT_EQ(text(effect, effGetProductString), "MurmexDelay");
     EXPECT_EQ(text(effect, effGetVendorString), "ZarnikDale");
@@ -214,6 +218,18 @@ TEST_F(Vst2EntryTest, ParameterWritesReachTheAudioAndTheTexts)
 
     EXPECT_EQ(text(effect, effGetParamDisplay, 999), "");
     effect->setParameter(effect, 999, 0.5f); // ignored, not a crash
+}
+
+TEST_F(Vst2EntryTest, HostBuffersLongerThanTheAnnouncedBlockAreProcessedInParts)
+{
+    AEffect* smallBlocks = openEffect(44100.0f, 64);
+    AEffect* largeBlocks = openEffect(44100.0f, 4096);
+    ASSERT_TRUE(smallBlocks && largeBlocks);
+    const Stereo input = quietNoise(44100, 0.5f);
+    const Stereo fromSmall = render(smallBlocks, input, 1000);
+    const Stereo fromLarge = render(largeBlocks, input, 1000);
+    EXPECT_EQ(fromSmall, fromLarge);
+    EXPECT_NE(fromSmall, input) << "the effect did process";
 }
 
 TEST_F(Vst2EntryTest, ChunksCarryTheStateRecordBetweenInstances)
