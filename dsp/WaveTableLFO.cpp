@@ -197,27 +197,27 @@ double WaveTableLFO::scaled(double shapedValue) const
 
 double WaveTableLFO::read()
 {
-    phase = wrapped(phase);
-    const double v = interpolatedAt(selectedTable(false), phase);
-    phase = wrapped(phase + increment);
+    const double position = wrapped(phase);
+    const double v = interpolatedAt(selectedTable(false), position);
+    phase = wrapped(position + increment);
     lastValue = shape(v);
     return scaled(lastValue);
 }
 
 void WaveTableLFO::readQuadrature(double* main, double* quadrature)
 {
-    phase = wrapped(phase);
-    quadraturePhase = wrapped(quadraturePhase);
+    const double position = wrapped(phase);
+    const double quadraturePosition = wrapped(quadraturePhase);
     const Table& table = selectedTable(true);
-    const auto whole = static_cast<int32_t>(phase); // phase is wrapped: truncation is floor
-    const double fraction = phase - whole;
+    const auto whole = static_cast<int32_t>(position); // wrapped: truncation is floor
+    const double fraction = position - whole;
     const double mainValue = interpolated(table, whole, fraction);
     const double quadratureValue =
         waveform == softSquareWaveform
             ? mainValue
-            : interpolated(table, static_cast<int32_t>(quadraturePhase), fraction);
-    phase = wrapped(phase + increment);
-    quadraturePhase = wrapped(quadraturePhase + increment);
+            : interpolated(table, static_cast<int32_t>(quadraturePosition), fraction);
+    phase = wrapped(position + increment);
+    quadraturePhase = wrapped(quadraturePosition + increment);
     lastValue = shape(mainValue);
     *main = scaled(lastValue);
     *quadrature = scaled(shape(quadratureValue));

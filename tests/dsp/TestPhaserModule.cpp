@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdint>
 #include <numbers>
+#include <random>
 #include <vector>
 
 using ZarnikCore::PhaserModule;
@@ -233,5 +234,27 @@ TEST(PhaserStage, CoefficientMatchesTheTangentFormulaAcrossTheWholeSweep)
             const double t = std::tan(f * pi / rate);
             ASSERT_NEAR(stage.coefficient, (1.0 - t) / (1.0 + t), 1e-14) << f << " at " << rate;
         }
+    }
+}
+
+TEST(PhaserModule, OutputLowPassStaysStableAtLowSampleRates)
+{
+    for (const double rate : {16000.0, 22050.0, 32000.0})
+    {
+        PhaserModule phaser;
+        phaser.prepare(rate, 6);
+        phaser.configure(1.0, 5.0, 1.0);
+        std::mt19937 random(9);
+        std::uniform_real_distribution<double> noise(-1.0, 1.0);
+        double largest = 0.0;
+        for (int32_t n = 0; n < static_cast<int32_t>(3.0 * rate); ++n)
+        {
+            double left = noise(random);
+            double right = noise(random);
+            phaser.process(left, right);
+            largest = std::max({largest, std::fabs(left), std::fabs(right)});
+        }
+        EXPECT_TRUE(std::isfinite(largest)) << rate;
+        EXPECT_LT(largest, 50.0) << rate;
     }
 }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 
 using ZarnikCore::SweptFilterModule;
 using ZarnikCore::ZDCoreSVFModule;
@@ -144,4 +146,26 @@ TEST(SweptFilterModule, LinearSweepSpansMinToMax)
     module.lfo.resetPhase(0.0); // sine zero crossing: the middle of the range
     module.process(left, right);
     expectCutoff(module, 5050.0);
+}
+
+TEST(SweptFilterModule, SweepAboveNyquistStaysStable)
+{
+    for (const double rate : {8000.0, 22050.0, 32000.0})
+    {
+        SweptFilterModule module;
+        module.prepare(rate);
+        module.configure(5000.0, 7.0, 1.0); // sweeps up to 20 kHz
+        std::mt19937 random(4);
+        std::uniform_real_distribution<double> noise(-1.0, 1.0);
+        double largest = 0.0;
+        for (int32_t n = 0; n < static_cast<int32_t>(3.0 * rate); ++n)
+        {
+            double left = noise(random);
+            double right = noise(random);
+            module.process(left, right);
+            largest = std::max({largest, std::fabs(left), std::fabs(right)});
+        }
+        EXPECT_TRUE(std::isfinite(largest)) << rate;
+        EXPECT_LT(largest, 50.0) << rate;
+    }
 }
