@@ -109,6 +109,8 @@ Vst2Wrapper::Vst2Wrapper(audioMasterCallback callback, IPtr<IComponent> theCompo
 
 Vst2Wrapper::~Vst2Wrapper()
 {
+    closeEditor();
+    editorView = nullptr;
     if (componentInitialized)
     {
         setMainsOn(false);
@@ -227,6 +229,8 @@ void Vst2Wrapper::fillEffect(int32 vst2UniqueId)
     effect.numInputs = inputChannels;
     effect.numOutputs = outputChannels;
     effect.flags = effFlagsCanReplacing | effFlagsProgramChunks;
+    if (hasEditorView())
+        effect.flags |= effFlagsHasEditor;
     effect.initialDelay = static_cast<t_fstInt32>(processor->getLatencySamples());
     effect.object = this;
     effect.uniqueID = vst2UniqueId;
@@ -324,6 +328,16 @@ VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* pt
         return kVstVersionAnswer;
     case effCanDo:
         return canDo(text);
+    case effEditGetRect:
+        return getEditorRect(static_cast<ERect**>(ptr));
+    case effEditOpen:
+        return openEditor(ptr);
+    case effEditClose:
+        closeEditor();
+        return 1;
+    case effEditIdle:
+        idleEditor();
+        return 0;
     case Vst2Protocol::kEffectGetTailSize:
         return tailSamples();
     case Vst2Protocol::kEffectSetBypass:
@@ -628,6 +642,66 @@ ProcessContext* Vst2Wrapper::readHostTime(ProcessContext& context)
         context.state |= ProcessContext::kProjectTimeMusicValid;
     }
     return &context;
+}
+
+bool Vst2Wrapper::hasEditorView()
+{
+    IPtr<IPlugView> probe = owned(controller->createView(ViewType::kEditor));
+    return probe && probe->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) == kResultTrue;
+}
+
+bool Vst2Wrapper::ensureEditorView()
+{
+    if (!editorView)
+        editorView = owned(controller->createView(ViewType::kEditor));
+    return editorView != nullptr;
+}
+
+VstIntPtr Vst2Wrapper::getEditorRect(ERect** rect)
+{
+    ViewRect size{};
+    if (!rect || !ensureEditorView() || editorView->getSize(&size) != kResultOk)
+        return 0;
+    editorRect =
+        ERect{0, 0, static_cast<short>(size.getHeight()), static_cast<short>(size.getWidth())};
+    *rect = &editorRect;
+    return 1;
+}
+
+VstIntPtr Vst2Wrapper::openEditor(void* parentWindow)
+{
+    if (!parentWindow || !ensureEditorView() ||
+        editorView->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
+        return 0;
+    closeEditor();
+    editorFrame = std::make_unique<IdlePlugFrame>(
+        [this](int32 width, int32 height) {
+            return hostCallback(&effect, audioMasterSizeWindow, width, height, nullptr, 0.0f) != 0;
+        });
+    editorView->setFrame(editorFrame.get());
+    if (editorView->attached(parentWindow, kPlatformTypeX11EmbedWindowID) != kResultOk)
+    {
+        editorView->setFrame(nullptr);
+        editorFrame.reset();
+        return 0;
+    }
+    return 1;
+}
+
+void Vst2Wrapper::closeEditor()
+{
+    if (!editorFrame)
+        return;
+    editorView->removed();
+    editorView->setFrame(nullptr);
+    editorView = nullptr; // a reopened editor starts from a fresh view
+    editorFrame.reset();
+}
+
+void Vst2Wrapper::idleEditor()
+{
+    if (editorFrame)
+        editorFrame->idle();
 }
 
 tresult PLUGIN_API Vst2Wrapper::queryInterface(const TUID iid, void** obj)

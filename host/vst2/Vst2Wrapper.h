@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/sdk/BlockParameterChanges.h"
+#include "host/sdk/IdlePlugFrame.h"
 #include "host/vst2/Vst2Protocol.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
@@ -99,6 +100,15 @@ private:
     VstIntPtr canDo(const char* feature) const;
     VstIntPtr tailSamples();
 
+    // Editor: the effect's VST3 view embedded in the host's X11 window, its timers driven
+    // by the host's idle calls.
+    bool hasEditorView();
+    bool ensureEditorView();
+    VstIntPtr getEditorRect(ERect** rect);
+    VstIntPtr openEditor(void* parentWindow);
+    void closeEditor();
+    void idleEditor();
+
     // Audio thread
     void processReplacing(float** inputs, float** outputs, int32 frames);
     void processChunk(float** inputs, float** outputs, int32 offset, int32 frames,
@@ -142,6 +152,10 @@ private:
     bool componentInitialized = false;
 
     std::vector<char> chunk;
+
+    IPtr<IPlugView> editorView;
+    std::unique_ptr<IdlePlugFrame> editorFrame;
+    ERect editorRect{};
 };
 
 } // namespace Steinberg::Vst

@@ -164,7 +164,13 @@ TEST_F(Vst2EntryTest, DescribesTheEffectToTheHost)
     EXPECT_EQ(effect->version, 1100);
     EXPECT_NE(effect->flags & effFlagsCanReplacing, 0);
     EXPECT_NE(effect->flags & effFlagsProgramChunks, 0);
-    EXPECT_EQ(effect->flags & effFlagsHasEditor, 0);
+
+    // The editor flag promises a view whose size the host can ask before opening it.
+    ERect* editorRect = nullptr;
+    const bool sized = dispatch(effect, effEditGetRect, 0, 0, &editorRect) == 1 && editorRect &&
+                       editorRect->right > editorRect->left && editorRect->bottom > editorRect->top;
+    EXPECT_EQ((effect->flags & effFlagsHasEditor) != 0, sized);
+    EXPECT_EQ(dispatch(effect, effEditOpen, 0, 0, nullptr), 0) << "no parent window, no editor";
 
     EXPECT_EQ(effect->numPrograms, 1);
     EXPECT_EQ(text(effect, effGetProgramName), "Factory Preset");
