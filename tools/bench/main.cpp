@@ -68,7 +68,8 @@ void runReference(benchmark::State& state)
     countFrames(state);
 }
 
-// Keeps the per-iteration time of every case for the closing table.
+// Keeps the per-iteration processor time of every case for the closing table; on a shared
+// machine it varies far less than the wall-clock time, and the work is single-threaded.
 class CollectingReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -77,7 +78,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nsPerBlock[run.run_name.function_name] = run.GetAdjustedRealTime();
+                nsPerBlock[run.run_name.function_name] = run.GetAdjustedCPUTime();
     }
 
     std::vector<CaseTiming> timings(const std::vector<std::string>& order) const
