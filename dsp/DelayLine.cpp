@@ -9,7 +9,6 @@ namespace ZarnikCore
 
 namespace
 {
-constexpr double runawayFeedbackStep = 0.001;
 constexpr double silenceDb = -120.0;
 } // namespace
 
@@ -45,42 +44,6 @@ void DelayLine::setDelaySamples(double d)
     wholeDelay = static_cast<int32_t>(whole);
     fraction = delaySamples - whole;
     readIndex = wrappedBehind(writeIndex, wholeDelay);
-}
-
-int32_t DelayLine::wrappedBehind(int32_t index, int32_t distance) const
-{
-    const int32_t behind = index - distance;
-    return behind < 0 ? behind + size : behind;
-}
-
-double DelayLine::step(double input, double altInput, bool useAlt)
-{
-    const double x = useAlt ? altInput : input;
-    const bool passThrough = delaySamples < 1.0;
-    const double output = passThrough ? x : pending;
-    if (buffer != nullptr)
-    {
-        const double feedbackSource = useFilteredFeedback ? filteredSample : output;
-        buffer[writeIndex] = crossInputMode ? x + crossInput : feedbackSource * feedback + x;
-        if (++writeIndex >= size)
-            writeIndex = 0;
-        if (++readIndex >= size)
-            readIndex = 0;
-        if (passThrough)
-            pending = x;
-        else if (fraction != 0.0 && interpolate)
-        {
-            const int32_t older = readIndex == 0 ? size - 1 : readIndex - 1;
-            pending = (1.0 - fraction) * buffer[readIndex] + fraction * buffer[older];
-        }
-        else
-            pending = buffer[readIndex];
-    }
-    else
-        pending = passThrough ? x : 0.0;
-    if (feedback > 1.0 && echoMeanSquare >= 1.0)
-        feedback -= runawayFeedbackStep;
-    return output;
 }
 
 double DelayLine::echoLevelDb() const

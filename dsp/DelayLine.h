@@ -43,14 +43,54 @@ public:
     virtual void clear();
     // Limited to 0 .. size - 1 so that every read stays inside the buffer.
     virtual void setDelaySamples(double d);
-    double step(double input, double altInput, bool useAlt);
+    double step(double input, double altInput, bool useAlt)
+    {
+        const double x = useAlt ? altInput : input;
+        const bool passThrough = delaySamples < 1.0;
+        const double output = passThrough ? x : pending;
+        if (buffer != nullptr)
+        {
+            const double feedbackSource = useFilteredFeedback ? filteredSample : output;
+            buffer[writeIndex] = crossInputMode ? x + crossInput : feedbackSource * feedback + x;
+            if (++writeIndex >= size)
+                writeIndex = 0;
+            if (++readIndex >= size)
+                readIndex = 0;
+            pending = passThrough ? x : delayedSample();
+        }
+        else
+            pending = passThrough ? x : 0.0;
+        guardAgainstRunaway();
+        return output;
+    }
     // The echo level in dB (RMS), -120 for silence.
     double echoLevelDb() const;
 
 protected:
-    int32_t wrappedBehind(int32_t index, int32_t distance) const;
+    int32_t wrappedBehind(int32_t index, int32_t distance) const
+    {
+        const int32_t behind = index - distance;
+        return behind < 0 ? behind + size : behind;
+    }
+    int32_t wholeDelaySamples() const { return wholeDelay; }
+    double delayFraction() const { return fraction; }
 
 private:
+    double delayedSample() const
+    {
+        if (fraction == 0.0 || !interpolate)
+            return buffer[readIndex];
+        const int32_t older = readIndex == 0 ? size - 1 : readIndex - 1;
+        return (1.0 - fraction) * buffer[readIndex] + fraction * buffer[older];
+    }
+
+    void guardAgainstRunaway()
+    {
+        // A feedback above 1 is walked back while the echo is at or above full scale (0 dB).
+        if (feedback > 1.0 && echoMeanSquare >= 1.0)
+            feedback -= 0.001;
+    }
+
     std::vector<double> storage;
     int32_t wholeDelay = 0;
     double fraction = 0.0;

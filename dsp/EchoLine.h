@@ -3,6 +3,7 @@
 
 #include "dsp/DelayLine.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ZarnikCore
@@ -33,14 +34,71 @@ public:
     void setDelaySamples(double d) override;
     // Also ends any reverse playback.
     void clear() override;
-    double processEcho(double input, double altInput, bool useAlt);
+    double processEcho(double input, double altInput, bool useAlt)
+    {
+        const double normal = step(input, altInput, useAlt);
+        updateReverse();
+        advanceReverse();
+        if (reverseAmount > 0.0 && delaySamples >= 1.0 && reverseActive)
+            return reverseSample() * reverseAmount + (1.0 - reverseAmount) * normal;
+        return normal;
+    }
 
-    void updateReverse();
-    void advanceReverse();
+    void updateReverse()
+    {
+        if (reverseTriggerLevel * 0.5 > inputLevel)
+            reverseArmed = true;
+        if (reverseQuietLevel > echoEnvelope)
+        {
+            ++reverseQuietCount;
+            if (reverseQuietCount > wholeDelaySamples())
+                reverseActive = false;
+        }
+        else
+            reverseQuietCount = 0;
+        const bool mayStart = !reverseActive || (reverseRetrigger && reverseArmed);
+        if (mayStart && inputLevel > reverseTriggerLevel)
+        {
+            reverseArmed = false;
+            reverseActive = true;
+            reverseQuietCount = 0;
+            startReverseWindow();
+        }
+    }
+
+    // Moves the read position one sample back; fades in over 1000 samples and out over the
+    // last 100, then turns around to the newest sample for the next window.
+    void advanceReverse()
+    {
+        if (!reverseActive)
+            return;
+        if (reverseReadIndex >= reverseStopIndex)
+        {
+            if (reverseReadIndex - reverseStopIndex < fadeOutSamples)
+                reverseFade *= fadeOutFactor;
+            if (reverseReadIndex == reverseStopIndex)
+            {
+                startReverseWindow();
+                return;
+            }
+        }
+        reverseReadIndex = reverseReadIndex == 0 ? size - 1 : reverseReadIndex - 1;
+        if (reverseFade < 1.0)
+            reverseFade = std::min(reverseFade + reverseFadeStep, 1.0);
+    }
+
     double reverseSample() const;
 
 private:
-    void startReverseWindow();
+    static constexpr int32_t fadeOutSamples = 100;
+    static constexpr double fadeOutFactor = 0.9;
+
+    void startReverseWindow()
+    {
+        reverseReadIndex = writeIndex;
+        reverseStopIndex = wrappedBehind(writeIndex, wholeDelaySamples());
+        reverseFade = 0.0;
+    }
 };
 
 } // namespace ZarnikCore

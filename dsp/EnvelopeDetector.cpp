@@ -13,7 +13,6 @@ namespace
 // logarithms are kept at single precision on purpose, as the control feel was tuned with them.
 constexpr double analogTimeConstant = -1.0023934841156006;
 constexpr double digitalTimeConstant = -4.605170249938965;
-constexpr double smallestNormal = 1.175494351e-38;
 } // namespace
 
 void EnvelopeDetector::init(double sampleRateHz, double attackTimeMs, double releaseTimeMs,
@@ -27,27 +26,33 @@ void EnvelopeDetector::init(double sampleRateHz, double attackTimeMs, double rel
     logOutput = logarithmic;
     envelope = 0.0;
     output = 0.0;
+    updateCoefficients();
+}
+
+void EnvelopeDetector::updateCoefficients()
+{
     attackCoeff = coefficientFor(attackMs);
     releaseCoeff = coefficientFor(releaseMs);
+    riseFallCoeffs[0] = releaseCoeff;
+    riseFallCoeffs[1] = attackCoeff;
 }
 
 void EnvelopeDetector::setAttackMs(double ms)
 {
     attackMs = ms;
-    attackCoeff = coefficientFor(ms);
+    updateCoefficients();
 }
 
 void EnvelopeDetector::setReleaseMs(double ms)
 {
     releaseMs = ms;
-    releaseCoeff = coefficientFor(ms);
+    updateCoefficients();
 }
 
 void EnvelopeDetector::setAnalog(bool analogTime)
 {
     analog = analogTime;
-    attackCoeff = coefficientFor(attackMs);
-    releaseCoeff = coefficientFor(releaseMs);
+    updateCoefficients();
 }
 
 double EnvelopeDetector::coefficientFor(double ms) const
@@ -56,18 +61,6 @@ double EnvelopeDetector::coefficientFor(double ms) const
     if (!(samples > 0.0))
         return 0.0; // an instantaneous follower
     return std::exp((analog ? analogTimeConstant : digitalTimeConstant) / samples);
-}
-
-double EnvelopeDetector::track(double x)
-{
-    double a = std::fabs(x);
-    if (mode == meanSquare || mode == rootMeanSquare)
-        a *= a;
-    double e = (envelope - a) * (a > envelope ? attackCoeff : releaseCoeff) + a;
-    if (e != 0.0 && std::fabs(e) < smallestNormal)
-        e = 0.0;
-    envelope = std::max(e, 0.0);
-    return envelope;
 }
 
 double EnvelopeDetector::levelOf(double rawEnvelope) const
@@ -79,13 +72,6 @@ double EnvelopeDetector::levelOf(double rawEnvelope) const
 double EnvelopeDetector::decibelsOf(double linear) const
 {
     return linear > 0.0 ? 20.0 * std::log10(linear) : floorDb;
-}
-
-double EnvelopeDetector::detect(double x)
-{
-    const double e = track(x);
-    output = mode == rootMeanSquare ? std::sqrt(e) : e;
-    return logOutput ? decibelsOf(output) : output;
 }
 
 } // namespace ZarnikCore
