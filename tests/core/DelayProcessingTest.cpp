@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "core/DelayControlIds.h"
 #include "tests/core/DelayTestSupport.h"
 
@@ -188,6 +192,16 @@ TEST(DelayProcessing, OutOfRangeAndInvalidValuesAreLimitedBeforeProcessing)
     EXPECT_GE(plugIn->engine.right.delaySamples, 0.0);
     EXPECT_LT(plugIn->engine.right.delaySamples, 1.0);
 }
+
+#if defined(__SSE__)
+TEST(DelayProcessing, ProcessingLeavesTheCallersFloatingPointModeAsItWas)
+{
+    auto plugIn = makeWetDelay(5, 99);
+    const unsigned int modeBefore = _mm_getcsr() & ~0x3Fu; // without the sticky flags
+    render(*plugIn, impulse(20000, 1e-30f));
+    EXPECT_EQ(_mm_getcsr() & ~0x3Fu, modeBefore);
+}
+#endif
 
 TEST(DelayProcessing, SingleBufferAndFrameHooksBehaveAsPassThrough)
 {
