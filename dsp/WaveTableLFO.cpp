@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <utility>
 
 namespace ZarnikCore
 {
@@ -180,7 +181,7 @@ const WaveTableLFO::Table& WaveTableLFO::selectedTable(bool forQuadrature) const
     return (*tables)[static_cast<std::size_t>(index)];
 }
 
-double WaveTableLFO::shape(double tableValue)
+double WaveTableLFO::shape(double tableValue) const
 {
     double v = invert ? -tableValue : tableValue;
     if (unipolar == 1)

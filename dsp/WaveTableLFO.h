@@ -48,7 +48,7 @@ public:
 
 private:
     const Table& selectedTable(bool forQuadrature) const;
-    double shape(double tableValue);
+    double shape(double tableValue) const;
     double scaled(double shapedValue) const;
     void advance();
 };
