@@ -229,6 +229,9 @@ tresult PLUGIN_API Processor::setupProcessing(ProcessSetup& setup)
 
 tresult PLUGIN_API Processor::setActive(TBool state)
 {
+    // The audio thread is not processing during this call.
+    if (plugIn)
+        pendingJoystick.applyTo(*plugIn);
     if (state && ensurePlugIn())
     {
         plugIn->sampleRate = wholeSampleRate(processSetup.sampleRate);
@@ -302,6 +305,7 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
     // Reconfiguration asked for by the main thread (state, presets) happens here, before this
     // block's own parameter changes, which are newer.
     plugIn->applyPendingControlChanges();
+    pendingJoystick.applyTo(*plugIn);
     applyParameterChanges(data);
 
     if (!plugIn->isSynth && bypass.load(std::memory_order_relaxed))
@@ -630,6 +634,25 @@ ControlNotification Processor::mainThreadNotification() const
                                                             : ControlNotification::Now;
 }
 
+void Processor::setJoystickFromMainThread(PendingJoystick::Axis axis, float position)
+{
+    if (mainThreadNotification() == ControlNotification::Deferred)
+    {
+        // Limited like the plug-in limits it, so that saving before the next block already
+        // sees the position the plug-in will take.
+        const ControlRecord& record =
+            axis == PendingJoystick::kX ? plugIn->joystickX : plugIn->joystickY;
+        if (!std::isnan(position))
+            pendingJoystick.request(axis,
+                                    std::clamp(position, std::min(record.minValue, record.maxValue),
+                                               std::max(record.minValue, record.maxValue)));
+    }
+    else if (axis == PendingJoystick::kX)
+        plugIn->setJoystickX(position, true);
+    else
+        plugIn->setJoystickY(position, true);
+}
+
 void Processor::recallFactoryPreset()
 {
     const Parameter* presets = factoryPresets();
@@ -658,9 +681,9 @@ void Processor::recallFactoryPreset()
     const double y0 = plugIn->joystickY.presetValues[slot];
     const auto ax = static_cast<float>((x0 - y0) / kSqrt2 / kJoystickPresetScale);
     const auto ay = static_cast<float>((x0 + y0) / kSqrt2 / kJoystickPresetScale);
-    plugIn->setJoystickX(ax, true);
+    setJoystickFromMainThread(PendingJoystick::kX, ax);
     recallJoystickAxis(kJoystickXId, ax);
-    plugIn->setJoystickY(ay, true);
+    setJoystickFromMainThread(PendingJoystick::kY, ay);
     recallJoystickAxis(kJoystickYId, ay);
 
     if (componentHandler)
@@ -734,7 +757,7 @@ tresult PLUGIN_API Processor::getState(IBStream* state)
     for (uint32_t position = 0; position < plugIn->controlCount; ++position)
         record.controlValues[position] = plugIn->getControlValue(position);
     record.bypass = bypass.load(std::memory_order_relaxed);
-    plugIn->getJoystick(&record.joystickX, &record.joystickY);
+    pendingJoystick.currentPositions(*plugIn, record.joystickX, record.joystickY);
     const std::vector<uint8_t> bytes = record.encode(controlDataTypes());
     return HostStateStream::writeAll(*state, bytes) ? kResultOk : kResultFalse;
 }
@@ -766,9 +789,9 @@ tresult PLUGIN_API Processor::setState(IBStream* state)
     if (*decoded.stateVersion == 0)
         return kResultOk;
     if (decoded.joystickX)
-        plugIn->setJoystickX(*decoded.joystickX, true);
+        setJoystickFromMainThread(PendingJoystick::kX, *decoded.joystickX);
     if (decoded.joystickY)
-        plugIn->setJoystickY(*decoded.joystickY, true);
+        setJoystickFromMainThread(PendingJoystick::kY, *decoded.joystickY);
     return decoded.complete ? kResultOk : kResultFalse;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CPlugIn.h"
+#include "host/PendingJoystick.h"
 #include "host/PlugInCreation.h"
 #include "host/sdk/SingleComponentEffect.h"
 
@@ -139,6 +140,7 @@ private:
 
     // How a value written on the main thread reaches the engine right now.
     ControlNotification mainThreadNotification() const;
+    void setJoystickFromMainThread(PendingJoystick::Axis axis, float position);
     void sendValueChanged(Steinberg::int32 parameterIndex, double value);
     void recallFactoryPreset();
     void recallJoystickAxis(Steinberg::Vst::ParamID id, float axisValue);
@@ -178,6 +180,7 @@ private:
 
     // Between setActive(true) and setActive(false) the audio thread may be inside process().
     std::atomic<bool> processingActive{false};
+    PendingJoystick pendingJoystick;
     // Zero input for a synth plug-in, sized in setupProcessing.
     std::vector<float> synthSilence;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 using namespace HostTest;
@@ -245,15 +246,21 @@ TEST(HostState, LoadingWhileActiveReconfiguresTheEngineInTheNextBlock)
     bytes[12 + 3] ^= 0x01; // "FB Left" changes
     SpyPlugIn& spy = hosted.spy();
 
+    const float movedX = 0.5f;
+    std::memcpy(bytes.data() + kJoystickXOffset, &movedX, sizeof(movedX));
+
     hosted.processor->setActive(true);
     spy.changedControlIds.clear();
     ASSERT_EQ(loadState(*hosted.processor, bytes), kResultOk);
     EXPECT_EQ(saveState(*hosted.processor), bytes);
     EXPECT_TRUE(spy.changedControlIds.empty());
+    EXPECT_EQ(joystickX(spy), 0.0f);
     StereoBlock block(64);
     hosted.processor->process(block.data);
     EXPECT_NE(std::find(spy.changedControlIds.begin(), spy.changedControlIds.end(), 1u),
               spy.changedControlIds.end());
+    EXPECT_EQ(joystickX(spy), movedX);
+    EXPECT_EQ(saveState(*hosted.processor), bytes);
 
     hosted.processor->setActive(false);
     spy.changedControlIds.clear();
