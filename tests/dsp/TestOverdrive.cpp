@@ -80,7 +80,10 @@ TEST(Overdrive, EveryFiniteInputGivesAFiniteBoundedOutput)
             const double y = overdriveSample(x, amount);
             EXPECT_TRUE(std::isfinite(y)) << x << " amount " << amount;
             EXPECT_LE(std::fabs(y), 3.0 * limitLevel(amount)) << x;
-            EXPECT_EQ(std::signbit(y) && y != 0.0, x < 0.0 && y != 0.0) << x;
+            if (y != 0.0)
+            {
+                EXPECT_EQ(y < 0.0, x < 0.0) << x; // the curve keeps the sign
+            }
         }
         EXPECT_EQ(overdriveSample(0.0, amount), 0.0);
     }

@@ -187,7 +187,6 @@ TEST(WaveTableLFO, ReadInterpolatesAdvancesAndWraps)
     lfo.unipolar = 0;
     lfo.waveform = 1;
     lfo.increment = 300.5;
-    std::vector<double> expectedPositions;
     double position = 0.0;
     for (int32_t n = 0; n < 20; ++n)
     {
