@@ -298,17 +298,20 @@ void CPlugIn::setJoystickY(float y, bool fromHost)
 
 void CPlugIn::setJoystickAxis(ControlRecord& axis, float value, bool fromHost)
 {
-    const std::optional<double> limited = limitedToRange(axis, value);
-    if (!limited)
+    if (std::isnan(value))
         return;
-    if (axis.smoothingEnabled)
-        storeRelaxed(axis.smoothTarget, static_cast<float>(*limited));
-    else
-        storeRelaxed(axis.auxValue, static_cast<float>(*limited));
+    storeJoystickAxis(axis, value, axis.smoothingEnabled);
     axis.auxFlag = fromHost;
     // A smoothing X axis reports the mix from the smoothing step instead.
     if (!joystickX.smoothingEnabled)
         reportJoystick();
+}
+
+void CPlugIn::storeJoystickAxis(ControlRecord& axis, float value, bool toSmoother)
+{
+    const std::optional<double> limited = limitedToRange(axis, value);
+    if (limited)
+        storeRelaxed(toSmoother ? axis.smoothTarget : axis.auxValue, static_cast<float>(*limited));
 }
 
 void CPlugIn::reportJoystick()
@@ -404,15 +407,8 @@ void CPlugIn::applySnapshot(const HostMessage& msg)
     const ControlInfo& yEntry = entries[controlCount + 1];
     if (!xEntry.changed && !yEntry.changed)
         return;
-    const auto storeAxis = [&msg](ControlRecord& axis, float value)
-    {
-        if (axis.smoothingEnabled && !msg.immediate)
-            storeRelaxed(axis.smoothTarget, value);
-        else
-            storeRelaxed(axis.auxValue, value);
-    };
-    storeAxis(joystickX, xEntry.auxValue);
-    storeAxis(joystickY, yEntry.auxValue);
+    storeJoystickAxis(joystickX, xEntry.auxValue, joystickX.smoothingEnabled && !msg.immediate);
+    storeJoystickAxis(joystickY, yEntry.auxValue, joystickY.smoothingEnabled && !msg.immediate);
     joystickX.auxFlag = joystickY.auxFlag = xEntry.auxFlag;
     if (!joystickX.smoothingEnabled || msg.immediate)
         reportJoystick();

@@ -122,6 +122,7 @@ private:
     void advanceSmoothedControl(ControlRecord& control);
     void advanceJoystickAxis(ControlRecord& axis);
     void setJoystickAxis(ControlRecord& axis, float value, bool fromHost);
+    void storeJoystickAxis(ControlRecord& axis, float value, bool toSmoother);
     void reportJoystick();
     void applySnapshot(const HostMessage& msg);
     void collectMeters(HostMessage& msg);

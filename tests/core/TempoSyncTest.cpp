@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,11 @@ TEST(TempoSync, SlowingTheTempoReclampsAndEveryReachableNoteFitsTheBuffer)
     setControl(*plugIn, kLinkDelayId, 0);
     setControl(*plugIn, kSyncRightId, 1);
     const double bufferSamples = 8.0 * 44100;
+    // 90 BPM is the worst case: the reachable "2/1." lasts exactly the buffer length.
+    std::vector<double> tempi{90.0, 10.001, 399.999};
     for (double bpm = 10.5; bpm < 400.0; bpm += 3.7)
+        tempi.push_back(bpm);
+    for (double bpm : tempi)
     {
         reportHostTempo(*plugIn, 399.0);
         setControl(*plugIn, kDelayLeftSyncedId, 29);
