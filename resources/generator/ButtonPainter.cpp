@@ -55,7 +55,7 @@ void ButtonPainter::wordButton(const ArtCanvas& strip, const ArtScheme& scheme,
                   const bool hovered = frame == 1;
                   const double w = canvas.width();
                   ArtShapes::raisedBody(canvas, {5, 7, w - 10, 46}, 9, hovered);
-                  ArtTextStyle style{ArtFontStyle::Bold, 16.5, 2.4,
+                  ArtTextStyle style{ArtFontStyle::Bold, 18, 2.2,
                                      hovered ? litText(scheme) : ArtPalette::kTextNormal};
                   ArtShapes::glowing(
                       canvas,
@@ -200,7 +200,7 @@ void ButtonPainter::syncTab(const ArtCanvas& strip, const ArtScheme& scheme)
                   const bool on = frame == 1;
                   const ArtColour colour = on ? litText(scheme) : ArtPalette::kTextDim;
                   ArtShapes::raisedBody(canvas, {14, 6, 96, 34}, 17, false);
-                  const ArtTextStyle style{ArtFontStyle::Bold, 15, 1.8, colour};
+                  const ArtTextStyle style{ArtFontStyle::Bold, 16, 1.6, colour};
                   const double textWidth = canvas.textWidth("SYNC", style);
                   const double iconSize = 19;
                   const double groupLeft = 62 - (iconSize + 7 + textWidth) / 2;

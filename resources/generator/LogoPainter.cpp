@@ -106,7 +106,7 @@ void LogoPainter::makerMark(const ArtCanvas& strip)
 
 void LogoPainter::sectionTitle(const ArtCanvas& canvas, const std::string& title)
 {
-    const ArtTextStyle style{ArtFontStyle::Bold, 18, 4.2, ArtColour::rgb255(206, 210, 216)};
+    const ArtTextStyle style{ArtFontStyle::Bold, 20, 4.4, ArtColour::rgb255(206, 210, 216)};
     const double centreX = canvas.width() / 2.0;
     const double centreY = canvas.height() / 2.0;
     canvas.drawText(title, {style.font, style.sizePx, style.trackingPx, ArtColour::grey(0, 0.75)},

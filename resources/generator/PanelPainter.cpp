@@ -88,9 +88,8 @@ void displayHousing(const ArtCanvas& canvas)
     cairo_clip(cr);
     cairo_pattern_t* sheen =
         cairo_pattern_create_linear(0, kDisplayGlass.y, 0, kDisplayGlass.y + kDisplayGlass.height);
-    cairo_pattern_add_color_stop_rgba(sheen, 0.0, 1, 1, 1, 0.05);
-    cairo_pattern_add_color_stop_rgba(sheen, 0.48, 1, 1, 1, 0.015);
-    cairo_pattern_add_color_stop_rgba(sheen, 0.5, 1, 1, 1, 0.0);
+    cairo_pattern_add_color_stop_rgba(sheen, 0.0, 1, 1, 1, 0.06);
+    cairo_pattern_add_color_stop_rgba(sheen, 0.55, 1, 1, 1, 0.0);
     cairo_rectangle(cr, kDisplayGlass.x, kDisplayGlass.y, kDisplayGlass.width,
                     kDisplayGlass.height);
     cairo_set_source(cr, sheen);
@@ -107,6 +106,20 @@ void dialogCard(const ArtCanvas& canvas)
         BrushedMetal::create(canvas.width(), canvas.height(), {40, 28, 3.0, 0x5EEDD1A1ull});
     paintSurface(canvas, card, 14, finish);
     cairo_surface_destroy(finish);
+    // A slightly lighter title band above the separator.
+    cairo_t* cr = canvas.context();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    canvas.roundedRect(card, 14);
+    cairo_clip(cr);
+    cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 0, 72);
+    cairo_pattern_add_color_stop_rgba(band, 0, 1, 1, 1, 0.06);
+    cairo_pattern_add_color_stop_rgba(band, 1, 1, 1, 1, 0.02);
+    cairo_rectangle(cr, 0, 0, card.width, 72);
+    cairo_set_source(cr, band);
+    cairo_fill(cr);
+    cairo_pattern_destroy(band);
+    cairo_restore(cr);
     plateEdges(canvas, card, 14);
     ArtShapes::engravedLine(canvas, 20, 72.5, canvas.width() - 20.0, 72.5, 1.4);
 }
@@ -131,10 +144,10 @@ void PanelPainter::editorBackground(const ArtCanvas& canvas)
     cairo_t* cr = canvas.context();
     // Header and footer: a smoked-glass tint through which the coloured border shows.
     cairo_pattern_t* tint = cairo_pattern_create_linear(0, 0, 0, canvas.height());
-    cairo_pattern_add_color_stop_rgba(tint, 0.0, 0, 0, 0, 0.22);
-    cairo_pattern_add_color_stop_rgba(tint, 0.13, 0, 0, 0, 0.42);
-    cairo_pattern_add_color_stop_rgba(tint, 0.87, 0, 0, 0, 0.42);
-    cairo_pattern_add_color_stop_rgba(tint, 1.0, 0, 0, 0, 0.26);
+    cairo_pattern_add_color_stop_rgba(tint, 0.0, 0, 0, 0, 0.30);
+    cairo_pattern_add_color_stop_rgba(tint, 0.13, 0, 0, 0, 0.50);
+    cairo_pattern_add_color_stop_rgba(tint, 0.87, 0, 0, 0, 0.50);
+    cairo_pattern_add_color_stop_rgba(tint, 1.0, 0, 0, 0, 0.32);
     cairo_rectangle(cr, 0, 0, canvas.width(), canvas.height());
     cairo_set_source(cr, tint);
     cairo_fill(cr);
@@ -162,7 +175,7 @@ void PanelPainter::knobBackdrop(const ArtCanvas& canvas, const char* label)
     ArtShapes::recess(canvas, {2, 2, canvas.width() - 4.0, canvas.height() - 6.0}, 12, 0.55);
     if (label == nullptr)
         return;
-    const ArtTextStyle style{ArtFontStyle::Bold, 12, 3.2, ArtPalette::kTextDim};
+    const ArtTextStyle style{ArtFontStyle::Bold, 14, 3.0, ArtPalette::kTextDim};
     canvas.drawText(label, {style.font, style.sizePx, style.trackingPx, ArtColour::grey(0, 0.6)},
                     canvas.width() / 2.0, 21, ArtAlign::Centre);
     canvas.drawText(label, style, canvas.width() / 2.0, 20, ArtAlign::Centre);

@@ -49,7 +49,7 @@ void rows(const ArtCanvas& canvas, const ArtScheme& scheme, const std::vector<st
             textColour = ArtPalette::kTextBright;
         else if (look == RowLook::Disabled)
             textColour = ArtPalette::kTextDisabled;
-        const ArtTextStyle style{ArtFontStyle::Bold, 15, 1.6, textColour};
+        const ArtTextStyle style{ArtFontStyle::Bold, 17, 1.5, textColour};
         canvas.drawText(labels[row],
                         {style.font, style.sizePx, style.trackingPx, ArtColour::grey(0, 0.55)},
                         area.x + 40, centreY + 1, ArtAlign::Left);

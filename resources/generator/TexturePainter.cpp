@@ -30,7 +30,7 @@ void TexturePainter::weaveTile(const ArtCanvas& canvas, const ArtScheme& scheme,
     const int stride = cairo_image_surface_get_stride(surface);
     SeededNoise noise(seed);
     const ArtColour shadow = scheme.secondary.scaled(0.16);
-    const ArtColour lit = scheme.primary.mixedWith(scheme.secondary, 0.35).scaled(0.78);
+    const ArtColour lit = scheme.primary.mixedWith(scheme.secondary, 0.35).scaled(0.62);
     for (int y = 0; y < canvas.height(); ++y)
     {
         auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
@@ -47,7 +47,7 @@ void TexturePainter::weaveTile(const ArtCanvas& canvas, const ArtScheme& scheme,
             // vertical ones lie in the shade of their neighbours.
             profile *= horizontal ? 1.0 - 0.45 * across : 0.62;
             const double grain = 0.05 * noise.nextSigned();
-            const double t = std::clamp(0.08 + 0.85 * profile + grain, 0.0, 1.0);
+            const double t = std::clamp(0.16 + 0.7 * profile + grain, 0.0, 1.0);
             row[x] = packed(shadow.mixedWith(lit, t));
         }
     }

@@ -96,7 +96,7 @@ Kit::CPoint ContactSheet::picturesSize(const Cell& cell) const
     return {cell.frameSize.x * count + kFrameGap * (count - 1), cell.frameSize.y};
 }
 
-Kit::CPoint ContactSheet::layOut()
+Kit::CPoint ContactSheet::layOut(const Kit::CFontDesc& labelFont)
 {
     // Tallest first, then by name, so that rows are filled with images of similar height.
     std::stable_sort(cells.begin(), cells.end(),
@@ -109,7 +109,8 @@ Kit::CPoint ContactSheet::layOut()
     for (Cell& cell : cells)
     {
         const Kit::CPoint pictures = picturesSize(cell);
-        const double width = std::max(pictures.x, 7.0 * cell.label.size());
+        cell.labelWidth = labelFont.getStringWidth(cell.label);
+        const double width = std::max(pictures.x, cell.labelWidth);
         if (x > kMargin && x + width > kSheetWidth - kMargin)
         {
             x = kMargin;
@@ -129,14 +130,14 @@ bool ContactSheet::render(const std::string& pngPath)
     const SkinProvider::Lease lease = SkinProvider::acquire();
     lease.helper().setColorScheme(scheme);
     collectCells();
-    const Kit::CPoint size = layOut();
+    const auto font = Kit::makeOwned<Kit::CFontDesc>("Arial", 12);
+    const Kit::CPoint size = layOut(*font);
     const auto context = Kit::COffscreenContext::create(size);
     if (!context)
         return false;
     context->beginDraw();
     context->setFillColor(kSheetColour);
     context->drawRect(Kit::CRect(0, 0, size.x, size.y), Kit::kDrawFilled);
-    const auto font = Kit::makeOwned<Kit::CFontDesc>("Arial", 12);
     context->setFont(font);
     context->setFontColor(kLabelColour);
     for (const Cell& cell : cells)
@@ -158,7 +159,7 @@ bool ContactSheet::render(const std::string& pngPath)
             }
         }
         const Kit::CRect label(cell.place.left, cell.place.bottom + 2,
-                               cell.place.left + 7.0 * cell.label.size() + kGap,
+                               cell.place.left + cell.labelWidth + kGap,
                                cell.place.bottom + kLabelHeight);
         context->drawString(cell.label, label, Kit::kLeftText);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/kit/CBitmap.h"
+#include "editor/kit/CFontDesc.h"
 #include "editor/kit/CRect.h"
 
 #include <string>
@@ -29,12 +30,13 @@ private:
         Kit::CPoint frameSize;
         std::vector<int32_t> shownFrames;
         bool tiled = false;
+        double labelWidth = 0;
         Kit::CRect place;
     };
 
     void collectCells();
     void addCell(const std::string& skinName, int32_t frames);
-    Kit::CPoint layOut();
+    Kit::CPoint layOut(const Kit::CFontDesc& labelFont);
     Kit::CPoint picturesSize(const Cell& cell) const;
 
     int32_t scheme;
