@@ -49,6 +49,11 @@ bool CBitmap::savePng(const std::string& path) const
     return platformBitmap && platformBitmap->savePng(path);
 }
 
+bool CBitmap::encodePng(std::vector<uint8_t>& png) const
+{
+    return platformBitmap && platformBitmap->encodePng(png);
+}
+
 void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offset, float alpha)
 {
     if (context && platformBitmap)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kit
 {
@@ -39,6 +40,7 @@ public:
     // Unpremultiplied colour of one pixel; transparent outside the bitmap.
     CColor getPixel(int32_t x, int32_t y) const;
     bool savePng(const std::string& path) const;
+    bool encodePng(std::vector<uint8_t>& png) const;
 
     // Draws the bitmap's pixels from offset on into dest, unscaled.
     virtual void draw(CDrawContext* context, const CRect& dest, const CPoint& offset = {},

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KitTestSupport.h"
 
-#include "editor/kit/platform/IPlatformBitmap.h"
-
 namespace KitTest
 {
 
@@ -13,7 +11,7 @@ std::vector<uint8_t> makePng(int32_t width, int32_t height,
     paint(*context);
     context->endDraw();
     std::vector<uint8_t> png;
-    context->getBitmap()->getPlatformBitmap()->encodePng(png);
+    context->getBitmap()->encodePng(png);
     return png;
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/kit/platform/IHostWindow.h"
 #include "editor/kit/platform/IPlatformWindow.h"
 
 #include <memory>
+#include <string>
 
 namespace Kit
 {
@@ -18,5 +20,10 @@ namespace Kit::Platform
 // Linux), driven by runLoop. Null when the window system refuses.
 std::unique_ptr<IPlatformWindow> createChildWindow(CFrame& frame, void* parentWindow,
                                                    IRunLoop& runLoop);
+
+// A top-level window of that size and title for stand-alone programs; null without a
+// window system.
+std::unique_ptr<IHostWindow> createHostWindow(const std::string& title, int32_t width,
+                                              int32_t height, IRunLoop& runLoop);
 
 } // namespace Kit::Platform
