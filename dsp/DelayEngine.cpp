@@ -24,6 +24,7 @@ constexpr double gateOpenLevel = 0.99;
 constexpr double volumeStartDegrees = 90.0;
 constexpr double sleepDisabledBelow = 1e-6;
 constexpr double lfoTableSteps = WaveTableLFO::tableSize;
+constexpr int32_t displayLfoBandLimited = 0;
 
 // LFO waveforms: sine, triangle, saw, square, soft square.
 constexpr int32_t sineWave = 0;
@@ -64,7 +65,7 @@ DelayEngine::DelayEngine()
         gateLfo->amplitude = 1.0;
     }
     displayLfo.initialise();
-    displayLfo.bandLimited = 0;
+    displayLfo.bandLimited = displayLfoBandLimited;
 }
 
 void DelayEngine::prepareEngine(int32_t bufferSamples, double sampleRateHz)
@@ -237,6 +238,7 @@ void DelayEngine::setLfoWave(int32_t controlValue)
     const int32_t waveform = waveformForControl[static_cast<size_t>(controlValue)];
     for (WaveTableLFO* lfo : {&sweptFilter.lfo, &phaser.lfo, &chorus.lfo, &displayLfo})
         lfo->waveform = waveform;
+    publishedDisplayWaveform.store(waveform, std::memory_order_relaxed);
     // The tremolo uses a square with rounded edges so that it does not click.
     volumeLfo.waveform = waveform == squareWave ? softSquareWave : waveform;
 }
@@ -263,9 +265,14 @@ void DelayEngine::fillLfoPicture(double* values, int32_t count) const
 {
     if (values == nullptr || count <= 0)
         return;
+    // A private oscillator with the display's shape, so that the editor never reads what the
+    // audio thread writes.
+    WaveTableLFO picture;
+    picture.bandLimited = displayLfoBandLimited;
+    picture.waveform = publishedDisplayWaveform.load(std::memory_order_relaxed);
     for (int32_t i = 0; i < count; ++i)
-        values[i] = displayLfo.valueAtPhase(lfoTableSteps / count * i);
-    if (displayLfo.waveform == squareWave)
+        values[i] = picture.valueAtPhase(lfoTableSteps / count * i);
+    if (picture.waveform == squareWave)
         values[0] = -1.0;
 }
 

@@ -107,6 +107,7 @@ public:
     void setDiffusionAmount(double amount);
     void configureVolume(double rateHz, double depth);
     double overdriveSample(double x) const;
+    // Safe to call from any thread: it reads only the published waveform.
     void fillLfoPicture(double* values, int32_t count) const;
     // Phase 0..1 of the active modulation LFO, 0 while the section is off. Safe to call from
     // any thread while the audio thread processes.
@@ -129,6 +130,7 @@ private:
     double lowCutHz = 10.0;
     const WaveTableLFO* activeLfo = nullptr;
     std::atomic<double> publishedLfoPhase{0.0};
+    std::atomic<int32_t> publishedDisplayWaveform{0};
 };
 
 } // namespace ZarnikCore

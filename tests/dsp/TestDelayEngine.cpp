@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 using ZarnikCore::DelayEngine;
@@ -535,6 +537,35 @@ TEST(DelayEngineModulation, LfoPictureShowsTheChosenShape)
         // The square picture starts at its low edge; the others at their zero crossing.
         EXPECT_NEAR(picture[0], c.control == 3 ? -1.0 : 0.0, 1e-12) << c.control;
     }
+}
+
+TEST(DelayEngineModulation, EditorThreadReadsPhaseAndPictureWhileAudioRuns)
+{
+    Engine e;
+    e.engine->configureVolume(15.0, 1.0);
+    e.engine->setModType(DelayEngine::modVolume);
+    std::atomic<bool> done{false};
+    std::atomic<int32_t> badReads{0};
+    std::thread editor(
+        [&]
+        {
+            std::vector<double> picture(32);
+            while (!done.load())
+            {
+                const double phase = e.engine->currentLfoPhase();
+                badReads += phase >= 0.0 && phase < 1.0 ? 0 : 1;
+                e.engine->fillLfoPicture(picture.data(), 32);
+                badReads += picture[0] == 0.0 || picture[0] == -1.0 ? 0 : 1;
+            }
+        });
+    for (int32_t block = 0; block < 50; ++block)
+    {
+        e.engine->setLfoWave(block % 4);
+        e.render(noise(480, static_cast<uint32_t>(block)));
+    }
+    done = true;
+    editor.join();
+    EXPECT_EQ(badReads.load(), 0);
 }
 
 // The state-variable filters limit their frequency below Nyquist, so at any sample rate the
