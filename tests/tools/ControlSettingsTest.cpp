@@ -36,6 +36,7 @@ TEST(ControlSettings, ResolvesNamesToPositionsAndPlainValues)
         {"Delay Left=0", 0, 0.0},
         {"Delay Left=2000", 0, 2000.0},
         {"Delay Left=99.6", 0, 100.0}, // whole-number control: nearest value
+        {" Delay Left = 375 ", 0, 375.0},
         {"Dry / Wet=12.5", 1, 12.5},
         {"Output Mode=PINGPONG", 2, 2.0},
         {"Output Mode=midside", 2, 1.0},

@@ -21,6 +21,14 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
                       });
 }
 
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::string quoted(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
@@ -86,7 +94,8 @@ bool ControlSettings::resolve(std::string_view setting, ControlValue& value,
         error = "expected NAME=VALUE, not " + quoted(setting);
         return false;
     }
-    const std::string_view name = setting.substr(0, equals);
+    // "Delay Left = 375" is read as "Delay Left=375".
+    const std::string_view name = trimmed(setting.substr(0, equals));
     const std::string_view text = setting.substr(equals + 1);
     const ControlDescription* control = findByName(name);
     if (control == nullptr)
