@@ -26,8 +26,7 @@ constexpr double sleepDisabledBelow = 1e-6;
 constexpr double lfoTableSteps = WaveTableLFO::tableSize;
 constexpr int32_t displayLfoBandLimited = 0;
 
-// LFO waveforms: sine, triangle, saw, square, soft square.
-constexpr int32_t sineWave = 0;
+// LFO waveforms used here (0 sine, 1 triangle, 2 saw, 3 square, 4 soft square).
 constexpr int32_t squareWave = 3;
 constexpr int32_t softSquareWave = 4;
 // "LFO Wave" control values TRI, SINE, SAW, SQUARE as LFO waveforms.
@@ -79,13 +78,26 @@ void DelayEngine::prepareEngine(int32_t bufferSamples, double sampleRateHz)
     highCut.setParameters(highCutHz, feedbackFilterQ, 0.0);
     lowCut.setParameters(lowCutHz, feedbackFilterQ, 0.0);
 
-    using Mode = EnvelopeDetector::Mode;
-    inputDetectorLeft.init(sampleRateHz, 0.1, 15.0, true, Mode::rootMeanSquare, false);
-    inputDetectorRight.init(sampleRateHz, 0.1, 15.0, true, Mode::rootMeanSquare, false);
-    echoLevelDetectorLeft.init(sampleRateHz, 20.0, 15.0, true, Mode::rootMeanSquare, true);
-    echoLevelDetectorRight.init(sampleRateHz, 20.0, 15.0, true, Mode::rootMeanSquare, true);
-    echoEnvelopeDetectorLeft.init(sampleRateHz, 0.0, 15.0, true, Mode::rootMeanSquare, false);
-    echoEnvelopeDetectorRight.init(sampleRateHz, 0.0, 15.0, true, Mode::rootMeanSquare, false);
+    struct DetectorSetting
+    {
+        EnvelopeDetector DelayEngine::*detector;
+        double attackMs;
+        double releaseMs;
+        bool decibels;
+    };
+    // All RMS with analog time constants.
+    const DetectorSetting detectorSettings[] = {
+        {&DelayEngine::inputDetectorLeft, 0.1, 15.0, false},
+        {&DelayEngine::inputDetectorRight, 0.1, 15.0, false},
+        {&DelayEngine::echoLevelDetectorLeft, 20.0, 15.0, true},
+        {&DelayEngine::echoLevelDetectorRight, 20.0, 15.0, true},
+        {&DelayEngine::echoEnvelopeDetectorLeft, 0.0, 15.0, false},
+        {&DelayEngine::echoEnvelopeDetectorRight, 0.0, 15.0, false},
+    };
+    for (const DetectorSetting& setting : detectorSettings)
+        (this->*setting.detector)
+            .init(sampleRateHz, setting.attackMs, setting.releaseMs, true,
+                  EnvelopeDetector::rootMeanSquare, setting.decibels);
 
     sweptFilter.prepare(sampleRateHz);
     phaser.prepare(sampleRateHz, phaserStages);
@@ -96,7 +108,7 @@ void DelayEngine::prepareEngine(int32_t bufferSamples, double sampleRateHz)
     chorus.wetGain = modulationWetGain;
     chorus.dryGain = modulationDryGain;
 
-    ducker.initDetectors(sampleRateHz, 10.0, 100.0, true, Mode::rootMeanSquare);
+    ducker.initDetectors(sampleRateHz, 10.0, 100.0, true, EnvelopeDetector::rootMeanSquare);
     ducker.mode = DynamicsProcessor::compressor;
     ducker.ratio = 2.0;
     ducker.thresholdDb = 0.0;
