@@ -13,12 +13,10 @@ inline constexpr ArtColour kBodyHoverTop = ArtColour::rgb255(84, 89, 97);
 inline constexpr ArtColour kBodyHoverBottom = ArtColour::rgb255(47, 50, 56);
 inline constexpr ArtColour kOutline = ArtColour::grey(0, 0.7);
 inline constexpr ArtColour kShadow = ArtColour::grey(0, 0.6);
-inline constexpr ArtColour kHighlight = ArtColour::grey(255, 0.16);
 inline constexpr ArtColour kRecess = ArtColour::rgb255(8, 9, 11, 0.34);
 inline constexpr ArtColour kTextBright = ArtColour::rgb255(236, 238, 241);
 inline constexpr ArtColour kTextNormal = ArtColour::rgb255(188, 192, 198);
 inline constexpr ArtColour kTextDim = ArtColour::rgb255(128, 132, 139);
 inline constexpr ArtColour kTextDisabled = ArtColour::rgb255(78, 81, 86);
-inline constexpr ArtColour kGlass = ArtColour::rgb255(10, 12, 14);
 inline constexpr ArtColour kNeutralAccent = ArtColour::rgb255(150, 154, 160);
 } // namespace ArtPalette

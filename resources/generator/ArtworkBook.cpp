@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ArtworkBook.h"
 
-#include "ArtPalette.h"
 #include "ButtonPainter.h"
 #include "KnobPainter.h"
 #include "LogoPainter.h"
