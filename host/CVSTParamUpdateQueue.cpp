@@ -34,9 +34,11 @@ bool CVSTParamUpdateQueue::evaluate(int32_t offset, double* value)
     const bool atEnd = offset == segmentEndOffset;
     const double x =
         atStart ? segmentStartValue : (atEnd ? segmentEndValue : offset * slope + intercept);
+    // A flat segment has nothing new to deliver; the segment that produced x decides.
+    const bool flat = slope == 0.0;
     if (offset == 0 || atEnd)
         advanceSegment();
-    if (slope == 0.0)
+    if (flat)
         return false;
     const bool onGrid = granularity && *granularity != 0 && offset % *granularity == 0;
     if (!onGrid && !atStart && !atEnd)
@@ -54,7 +56,10 @@ void CVSTParamUpdateQueue::advanceSegment()
     int32_t pointOffset = 0;
     double pointValue = 0.0;
     if (!readPoint(readPosition, pointOffset, pointValue))
+    {
+        holdLastValue();
         return;
+    }
     if (readPosition > 0 || pointOffset > 0)
     {
         segmentStartOffset = lastSegment ? 0 : segmentEndOffset;
@@ -78,6 +83,20 @@ void CVSTParamUpdateQueue::advanceSegment()
     const auto span = static_cast<float>(segmentEndOffset - segmentStartOffset);
     slope = span != 0.0f ? (segmentEndValue - segmentStartValue) / span : 0.0;
     intercept = segmentStartValue - segmentStartOffset * slope;
+}
+
+void CVSTParamUpdateQueue::holdLastValue()
+{
+    // Past the host's last point the value stays; extending the last slope would overshoot.
+    const int32_t lastOffset = blockSamples - 1;
+    if (segmentEndOffset >= lastOffset)
+        return;
+    segmentStartOffset = segmentEndOffset;
+    segmentStartValue = segmentEndValue;
+    segmentEndOffset = lastOffset;
+    lastSegment = true;
+    slope = 0.0;
+    intercept = segmentEndValue;
 }
 
 bool CVSTParamUpdateQueue::readPoint(int32_t index, int32_t& offset, double& value)

@@ -25,6 +25,7 @@ public:
 private:
     bool evaluate(int32_t offset, double* value);
     void advanceSegment();
+    void holdLastValue();
     bool readPoint(int32_t index, int32_t& offset, double& value);
 
     int32_t blockSamples = 0;
