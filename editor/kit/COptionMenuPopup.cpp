@@ -111,6 +111,16 @@ bool COptionMenuPopup::attached(CViewContainer* parent)
     return true;
 }
 
+bool COptionMenuPopup::removed(CViewContainer* parent)
+{
+    if (!closing)
+    {
+        closing = true;
+        menu->popupClosed(-1);
+    }
+    return CView::removed(parent);
+}
+
 void COptionMenuPopup::close(int32_t chosenIndex)
 {
     if (closing)

@@ -25,6 +25,9 @@ public:
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     int32_t onKeyDown(CKeyCode& keyCode) override;
     bool attached(CViewContainer* parent) override;
+    // Taken out of the frame by someone else (e.g. the frame clearing its views): the
+    // menu learns that nothing was chosen.
+    bool removed(CViewContainer* parent) override;
     void looseFocus() override;
 
     const CRect& getMenuRect() const { return menuRect; }

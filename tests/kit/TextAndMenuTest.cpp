@@ -239,3 +239,12 @@ TEST_F(MenuFixture, PopupStaysInsideTheFrameAndAClickOnTheMenuOpensIt)
     popup = dynamic_cast<COptionMenuPopup*>(frame->getView(frame->getNbViews() - 1));
     EXPECT_TRUE(CRect(0, 0, 300, 200).contains(popup->getMenuRect()));
 }
+
+TEST_F(MenuFixture, ClearingTheFrameClosesTheListSoItCanOpenAgain)
+{
+    openPopup();
+    frame->removeAll();
+    EXPECT_FALSE(menu->isPoppedUp());
+    EXPECT_TRUE(listener.events.empty());
+    EXPECT_NE(openPopup(), nullptr);
+}

@@ -5,6 +5,7 @@
 
 #include "editor/kit/CDrawContext.h"
 #include "editor/kit/CTextEdit.h"
+#include "editor/kit/CTextLabel.h"
 #include "editor/kit/PollRunLoop.h"
 #include "editor/kit/RunLoopRegistry.h"
 
@@ -166,6 +167,45 @@ TEST_F(X11Window, OpensInTheParentTakesRealInputRepaintsAndClosesCleanly)
     XSync(display, False);
     EXPECT_TRUE(childrenOf(display, parent).empty());
     EXPECT_EQ(openFileDescriptors(), descriptorsBefore);
+}
+
+TEST_F(X11Window, ShowsExactlyWhatTheHeadlessBackEndRenders)
+{
+    // Text, anti-aliased shapes and translucency: everything must match pixel for pixel.
+    auto build = [this]
+    {
+        auto* frame = new CFrame(CRect(0, 0, 160, 60), &editor);
+        auto* label = new CTextLabel(CRect(4, 4, 156, 56), "Same 123", nullptr, kRoundRectStyle);
+        label->setFont(makeOwned<CFontDesc>("Arial", 22, kBoldFace));
+        label->setBackColor(CColor(30, 90, 160));
+        label->setFrameColor(CColor(250, 200, 40));
+        label->setFrameWidth(2.5);
+        label->setAlphaValue(0.8f);
+        frame->addView(label);
+        return frame;
+    };
+    auto* headless = build();
+    auto* image = Platform::HeadlessWindow::attach(*headless);
+    image->render();
+    auto* onScreen = build();
+    ASSERT_TRUE(onScreen->open(reinterpret_cast<void*>(parent), &loop));
+    ASSERT_TRUE(loop.runUntil([&] { return onScreen->getDirtyRegion().isEmpty(); }, 2000));
+    const ::Window child = childrenOf(display, parent).at(0);
+    XImage* shown = XGetImage(display, child, 0, 0, 160, 60, AllPlanes, ZPixmap);
+    ASSERT_NE(shown, nullptr);
+    int differing = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 160; ++x)
+        {
+            const unsigned long pixel = XGetPixel(shown, x, y);
+            const CColor expected = image->getImage()->getPixel(x, y);
+            differing += CColor(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)) !=
+                         expected.withAlpha(255);
+        }
+    XDestroyImage(shown);
+    EXPECT_EQ(differing, 0);
+    onScreen->close();
+    headless->close();
 }
 
 TEST_F(X11Window, ABadParentFailsTheOpenWithoutHarm)
