@@ -365,6 +365,26 @@ TEST(DelayEngineEffects, DiffusionAtZeroClearsTheNetwork)
     EXPECT_EQ(leftover[1], 0.0);
 }
 
+TEST(DelayEngineEffects, FullReversePlaysEachDelayLengthBackwards)
+{
+    // A rising ramp: within a reverse window the output falls.
+    const int32_t delay = 2400;
+    Engine e;
+    e.setDelays(delay, delay);
+    e.engine->left.reverseAmount = 1.0;
+    e.engine->right.reverseAmount = 1.0;
+    Stereo in = constant(3 * delay, 0.0);
+    for (size_t n = 0; n < in.left.size(); ++n)
+        in.left[n] = in.right[n] = 0.1 + 0.8 * static_cast<double>(n) / in.left.size();
+    const Stereo out = e.render(in);
+    // Past the first window (which replays the silence before the input) and its 1000-sample
+    // fade-in, sample k after the turn-around at `delay` is the input of k - 1 samples before.
+    for (int32_t k = 1010; k < delay - 110; ++k)
+        ASSERT_DOUBLE_EQ(out.left[static_cast<size_t>(delay + k)],
+                         in.left[static_cast<size_t>(delay + 1 - k)])
+            << k;
+}
+
 TEST(DelayEngineEffects, DelaysOfTenSamplesOrLessAreNeverGated)
 {
     Engine gated;
