@@ -332,3 +332,46 @@ TEST(FactoryPreset, RecallRestoresEveryControlAndAsksTheHostToReread)
     EXPECT_DOUBLE_EQ(processor.getParamNormalized(35), 1.0);
     EXPECT_DOUBLE_EQ(processor.getParamNormalized(VST3Binding::kJoystickXId), 0.5);
 }
+
+TEST(Component, AnswersEveryRoleAsOneObject)
+{
+    HostedProcessor hosted;
+    VST3Binding::Processor& processor = *hosted.processor;
+    EXPECT_STREQ(processor.isA(), "Processor");
+    for (const char* base : {"SingleComponentEffect", "EditController", "ComponentBase", "FObject"})
+        EXPECT_TRUE(processor.isTypeOf(base)) << base;
+
+    FUnknown* self = static_cast<IAudioProcessor*>(&processor);
+    const FUID* interfaces[] = {&IComponent::iid, &IAudioProcessor::iid, &IEditController::iid,
+                                &IMidiMapping::iid, &IUnitInfo::iid};
+    for (const FUID* iid : interfaces)
+    {
+        void* object = nullptr;
+        ASSERT_EQ(self->queryInterface(iid->toTUID(), &object), kResultOk);
+        ASSERT_NE(object, nullptr);
+        static_cast<FUnknown*>(object)->release();
+    }
+    FUnknownPtr<IMidiMapping> mapping(self);
+    FUnknownPtr<IUnitInfo> unitInfo(self);
+    EXPECT_EQ(static_cast<IMidiMapping*>(mapping), static_cast<IMidiMapping*>(&processor));
+    EXPECT_EQ(static_cast<IUnitInfo*>(unitInfo), static_cast<IUnitInfo*>(&processor));
+}
+
+TEST(Component, ReinitialisingPublishesTheCurrentValuesOfTheSamePlugIn)
+{
+    HostedProcessor hosted;
+    VST3Binding::Processor& processor = *hosted.processor;
+    CPlugIn* plugIn = processor.getPlugIn();
+    plugIn->setControlValue(0, 500.0f);
+    plugIn->setControlValue(35, 0.0f);
+    ASSERT_EQ(processor.terminate(), kResultOk);
+    EXPECT_EQ(processor.getParameterCount(), 0);
+    ASSERT_EQ(processor.initialize(static_cast<IHostApplication*>(&hosted.host)), kResultOk);
+    EXPECT_EQ(processor.getPlugIn(), plugIn);
+    EXPECT_EQ(processor.getParameterCount(), 51);
+    EXPECT_EQ(processor.getBusCount(kAudio, kInput), 1);
+    EXPECT_EQ(processor.getBusCount(kAudio, kOutput), 1);
+    EXPECT_EQ(processor.getBusCount(kEvent, kInput), 1);
+    EXPECT_DOUBLE_EQ(processor.getParamNormalized(0), 0.25);
+    EXPECT_DOUBLE_EQ(processor.getParamNormalized(35), 0.0);
+}
