@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -28,26 +29,43 @@ void TexturePainter::weaveTile(const ArtCanvas& canvas, const ArtScheme& scheme,
     cairo_surface_flush(surface);
     uint8_t* pixels = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
+    const int width = canvas.width();
+    const int height = canvas.height();
+    // Fibre streaks: one random offset per row (for the horizontal tows) and per column (for
+    // the vertical ones); indexed within the tile, so they repeat with it.
     SeededNoise noise(seed);
-    const ArtColour shadow = scheme.secondary.scaled(0.16);
-    const ArtColour lit = scheme.primary.mixedWith(scheme.secondary, 0.35).scaled(0.62);
-    for (int y = 0; y < canvas.height(); ++y)
+    std::vector<double> rowStreaks(static_cast<size_t>(height));
+    std::vector<double> columnStreaks(static_cast<size_t>(width));
+    for (double& streak : rowStreaks)
+        streak = noise.nextSigned();
+    for (double& streak : columnStreaks)
+        streak = noise.nextSigned();
+    const ArtColour shadow = scheme.secondary.scaled(0.14);
+    const ArtColour lit = scheme.primary.mixedWith(scheme.secondary, 0.35).scaled(0.66);
+    for (int y = 0; y < height; ++y)
     {
         auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
-        for (int x = 0; x < canvas.width(); ++x)
+        for (int x = 0; x < width; ++x)
         {
-            const int cellX = x / kCellPx;
-            const int cellY = y / kCellPx;
-            const bool horizontal = (cellX + cellY) % kTwillPeriodCells < kTwillPeriodCells / 2;
-            // Position across the strand, 0..1, and the strand's round profile.
-            const double across =
-                ((horizontal ? y : x) % kCellPx + 0.5) / static_cast<double>(kCellPx);
-            double profile = std::sin(M_PI * across);
-            // Light from above: horizontal strands are brightest on their upper half, the
-            // vertical ones lie in the shade of their neighbours.
-            profile *= horizontal ? 1.0 - 0.45 * across : 0.62;
-            const double grain = 0.05 * noise.nextSigned();
-            const double t = std::clamp(0.16 + 0.7 * profile + grain, 0.0, 1.0);
+            const int phase = (x / kCellPx + y / kCellPx) % kTwillPeriodCells;
+            const bool horizontal = phase < kTwillPeriodCells / 2;
+            // Across the tow (0..1) and along its visible run of two cells (0..1).
+            const int acrossPx = horizontal ? y % kCellPx : x % kCellPx;
+            const int alongPx = (horizontal ? phase : phase - 2) * kCellPx +
+                                (horizontal ? x % kCellPx : y % kCellPx);
+            const double across = (acrossPx + 0.5) / kCellPx;
+            const double along = (alongPx + 0.5) / (2.0 * kCellPx);
+            // A rounded tow, darker where it dives under its neighbours.
+            double shade = std::sin(M_PI * across) * std::pow(std::sin(M_PI * along), 0.35);
+            // Light from above: a glossy line on the upper half of the horizontal tows; the
+            // vertical ones catch less light, most along their crown.
+            const double gloss = horizontal
+                                     ? 0.55 * std::exp(-std::pow((across - 0.33) / 0.14, 2.0))
+                                     : 0.18 * std::exp(-std::pow((across - 0.5) / 0.16, 2.0));
+            shade = shade * (horizontal ? 0.62 : 0.46) + gloss * shade;
+            const double streak = 0.06 * (horizontal ? rowStreaks[static_cast<size_t>(y)]
+                                                     : columnStreaks[static_cast<size_t>(x)]);
+            const double t = std::clamp(0.1 + 0.85 * shade + streak, 0.0, 1.0);
             row[x] = packed(shadow.mixedWith(lit, t));
         }
     }
