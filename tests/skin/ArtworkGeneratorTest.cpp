@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 #include <vector>
 
 TEST(ArtworkGeneratorTest, RepaintsTheEmbeddedSkinByteForByte)
