@@ -101,6 +101,8 @@ int RenderApplication::render(const RenderOptions& options, Renderer& renderer)
     setup.sampleRate = input.sampleRate;
     setup.maxBlockFrames = options.blockFrames;
     setup.tempoBpm = options.tempoBpm;
+    if (!options.stateInPath.empty() && !renderer.readStateFile(options.stateInPath, error))
+        return fail(error, exitFailure);
     if (!renderer.start(setup, error))
         return fail(error, exitFailure);
     ProgressBar progressBar(err, isatty(fileno(err)) != 0);
@@ -112,6 +114,8 @@ int RenderApplication::render(const RenderOptions& options, Renderer& renderer)
         [&progressBar](int64_t done, int64_t total) { progressBar.update(done, total); });
     progressBar.finish();
     if (!rendered || !writer.writeAndCommit(output, error))
+        return fail(error, exitFailure);
+    if (!options.stateOutPath.empty() && !renderer.writeStateFile(options.stateOutPath, error))
         return fail(error, exitFailure);
     if (options.printSummary)
         std::fputs(RenderSummary::format(input, output).c_str(), out);

@@ -104,6 +104,32 @@ bool applyTail(RenderOptions& options, std::string_view value, std::string& erro
     return readSeconds(value, "--tail", true, options.tailSeconds, error);
 }
 
+bool applyPath(std::string& path, std::string_view value, std::string_view what, std::string& error)
+{
+    if (value.empty())
+    {
+        error = std::string(what) + " needs a path";
+        return false;
+    }
+    path = value;
+    return true;
+}
+
+bool applyPlugin(RenderOptions& options, std::string_view value, std::string& error)
+{
+    return applyPath(options.pluginPath, value, "--plugin", error);
+}
+
+bool applyStateIn(RenderOptions& options, std::string_view value, std::string& error)
+{
+    return applyPath(options.stateInPath, value, "--state-in", error);
+}
+
+bool applyStateOut(RenderOptions& options, std::string_view value, std::string& error)
+{
+    return applyPath(options.stateOutPath, value, "--state-out", error);
+}
+
 bool applyListParams(RenderOptions& options, std::string_view, std::string&)
 {
     options.listControls = true;
@@ -134,6 +160,12 @@ constexpr std::array optionTable{
     OptionSpec{"--tempo", "BPM", "host tempo handed to the plug-in every block", applyTempo},
     OptionSpec{"--block", "N", "frames per processing block (default 512)", applyBlock},
     OptionSpec{"--tail", "S", "seconds of silence appended to the input (default 2)", applyTail},
+    OptionSpec{"--plugin", "BUNDLE", "render through a built .vst3 bundle, loaded like a host does",
+               applyPlugin},
+    OptionSpec{"--state-in", "FILE", "load the effect's saved state first (needs --plugin)",
+               applyStateIn},
+    OptionSpec{"--state-out", "FILE", "save the effect's state after rendering (needs --plugin)",
+               applyStateOut},
     OptionSpec{"--summary", "", "print levels and echo times after rendering", applySummary},
     OptionSpec{"--list-params", "", "list the controls and exit", applyListParams},
     OptionSpec{"--help", "", "show this help and exit", applyHelp},
@@ -198,7 +230,15 @@ bool RenderOptionsParser::parse(std::span<const std::string_view> arguments, Ren
 bool RenderOptionsParser::checkPositionals(std::span<const std::string_view> positionals,
                                            RenderOptions& options, std::string& error)
 {
-    if (options.showHelp || (options.listControls && positionals.empty()))
+    if (options.showHelp)
+        return true;
+    if (options.pluginPath.empty() &&
+        !(options.stateInPath.empty() && options.stateOutPath.empty()))
+    {
+        error = "--state-in and --state-out need --plugin BUNDLE";
+        return false;
+    }
+    if (options.listControls && positionals.empty())
         return true;
     if (!options.generatedSignal && (options.generatedSeconds || options.generatedSampleRate))
     {

@@ -30,4 +30,17 @@ public:
     // defaults; hands the tempo over before the first block.
     virtual bool start(const RenderSetup& setup, std::string& error) = 0;
     virtual bool process(float** inputs, float** outputs, int32_t frames) = 0;
+
+    // The effect's saved state (as a host stores it), read before start() and written after
+    // the render. Only renderers that host the effect through its plug-in interface have one.
+    virtual bool readStateFile(const std::string&, std::string& error)
+    {
+        error = "state files need --plugin BUNDLE";
+        return false;
+    }
+    virtual bool writeStateFile(const std::string&, std::string& error)
+    {
+        error = "state files need --plugin BUNDLE";
+        return false;
+    }
 };

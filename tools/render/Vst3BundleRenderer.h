@@ -31,8 +31,8 @@ public:
 
     // The effect's state record as a host stores it in a project, to and from a file.
     // Loading is meant for before start(); the control values of start() are applied on top.
-    bool readStateFile(const std::string& path, std::string& error);
-    bool writeStateFile(const std::string& path, std::string& error);
+    bool readStateFile(const std::string& path, std::string& error) override;
+    bool writeStateFile(const std::string& path, std::string& error) override;
 
 private:
     Vst3BundleRenderer() = default;
