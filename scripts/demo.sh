@@ -25,8 +25,10 @@ echo "installed $installed_bundle and $vst2_dir/MurmexDelay.so"
 render=build/release/tools/murmex-render
 demo_dir=build/release/demo
 mkdir -p "$demo_dir"
-"$render" --gen noise --seconds 0.05 --tail 3 \
+# The demo runs through the installed bundle, loaded the way a host loads it; the effect's
+# settings are saved as a host would save them in a project.
+"$render" --plugin "$installed_bundle" --gen noise --seconds 0.05 --tail 3 \
   --set "Delay Left=375" --set "Link Delay=OFF" --set "Delay Right=500" \
   --set "FB Left=45" --set "Link FB=ON" --set "Dry / Wet=50" \
-  --summary "$demo_dir/demo.wav"
-echo "demo written to $demo_dir/demo.wav"
+  --state-out "$demo_dir/demo.state" --summary "$demo_dir/demo.wav"
+echo "demo written to $demo_dir/demo.wav (settings in $demo_dir/demo.state)"
