@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KnobPainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -35,9 +36,19 @@ void KnobPainter::paint(const ArtCanvas& strip, double frameWidth, double frameH
         ArtCanvas canvas(strip.fonts(), width, height);
         cairo_set_source_surface(canvas.context(), body.surface(), 0, 0);
         cairo_paint(canvas.context());
-        paintPointer(canvas, g, kStartDegrees + kSweepDegrees * frame / (kFrameCount - 1));
+        paintPointer(canvas, g, pointerDegrees(frame));
         strip.pasteFrame(canvas, frame);
     }
+}
+
+double KnobPainter::pointerDegrees(int frame)
+{
+    constexpr double kRingStartValue = 0.04;
+    constexpr double kRingEndValue = 0.96;
+    const double value = static_cast<double>(frame) / (kFrameCount - 1);
+    const double along =
+        std::clamp((value - kRingStartValue) / (kRingEndValue - kRingStartValue), 0.0, 1.0);
+    return kStartDegrees + kSweepDegrees * along;
 }
 
 void KnobPainter::paintBody(const ArtCanvas& canvas, const Geometry& g)

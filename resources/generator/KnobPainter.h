@@ -6,7 +6,9 @@
 // The knob filmstrips: 101 frames of a dark machined knob whose pointer sweeps the scale
 // from 138 degrees (frame 0) to 402 degrees (frame 100), 0 at three o'clock, clockwise. The
 // editor draws the coloured value ring over the dark track around the knob, on the circle
-// its ring geometry gives (centre and radius derived from the frame size below).
+// its ring geometry gives (centre and radius derived from the frame size below). The ring
+// reaches its ends at values 0.04 and 0.96; the pointer follows the same curve, so that it
+// always points at the end of the ring.
 class KnobPainter
 {
 public:
@@ -28,4 +30,5 @@ public:
 private:
     static void paintBody(const ArtCanvas& canvas, const Geometry& g);
     static void paintPointer(const ArtCanvas& canvas, const Geometry& g, double degrees);
+    static double pointerDegrees(int frame);
 };

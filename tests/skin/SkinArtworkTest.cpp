@@ -63,6 +63,10 @@ TEST(SkinArtworkTest, KnobPointerSweepsFromTheStartToTheEndOfTheScale)
     constexpr double kStartDegrees = 138.0;
     constexpr double kEndDegrees = 402.0;
     constexpr double kTopDegrees = 270.0;
+    // Where the editor's value ring ends for a value (its ends are at 0.04 and 0.96): the
+    // pointer of the frame showing that value points there too.
+    auto ringEnd = [](double value)
+    { return 138.0 + (std::clamp(value, 0.04, 0.96) - 0.04) * 264.0 / 0.92; };
     for (const KnobStrip& knob : kKnobs)
     {
         SCOPED_TRACE(knob.name);
@@ -76,7 +80,9 @@ TEST(SkinArtworkTest, KnobPointerSweepsFromTheStartToTheEndOfTheScale)
         };
         const Case cases[] = {{0, kStartDegrees, kEndDegrees},
                               {100, kEndDegrees, kStartDegrees},
-                              {50, kTopDegrees, kStartDegrees}};
+                              {50, kTopDegrees, kStartDegrees},
+                              {25, ringEnd(0.25), kTopDegrees},
+                              {80, ringEnd(0.80), kTopDegrees}};
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.frame);
