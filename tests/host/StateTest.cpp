@@ -269,3 +269,37 @@ TEST(HostState, LoadingWhileActiveReconfiguresTheEngineInTheNextBlock)
     EXPECT_NE(std::find(spy.changedControlIds.begin(), spy.changedControlIds.end(), 1u),
               spy.changedControlIds.end());
 }
+
+namespace
+{
+
+// A plug-in whose "Delay Left" drags "FB Left" (id 1) along to 60 %.
+class LinkingPlugIn : public SpyPlugIn
+{
+public:
+    bool linkedControlUpdates(uint32_t controlId, float, ControlUpdateList* list, bool) override
+    {
+        if (controlId != 0)
+            return false;
+        list->entries.push_back({1, 60.0f, false});
+        return true;
+    }
+    static CPlugIn* create() { return new LinkingPlugIn; }
+};
+
+} // namespace
+
+TEST(HostState, LinkedControlsFollowAControllerLoadAndReachTheHost)
+{
+    HostedProcessor hosted(&LinkingPlugIn::create);
+    const std::vector<uint8_t> bytes = saveState(*hosted.processor);
+    ASSERT_EQ(loadComponentState(*hosted.processor, bytes), kResultOk);
+
+    EXPECT_DOUBLE_EQ(hosted.processor->getParamNormalized(kFeedbackLeft), 0.5);
+    ASSERT_EQ(hosted.host.edits.size(), 1u);
+    EXPECT_EQ(hosted.host.edits[0].kind, HostFakes::FakeHost::EditKind::perform);
+    EXPECT_EQ(hosted.host.edits[0].id, kFeedbackLeft);
+    EXPECT_DOUBLE_EQ(hosted.host.edits[0].value, 0.5);
+    ASSERT_EQ(hosted.spy().guiMessages.size(), 1u);
+    EXPECT_EQ(hosted.spy().guiMessages[0].parameterIndex, static_cast<int32_t>(kFeedbackLeft));
+}
