@@ -41,7 +41,12 @@ void TexturePainter::weaveTile(const ArtCanvas& canvas, const ArtScheme& scheme,
     for (double& streak : columnStreaks)
         streak = noise.nextSigned();
     const ArtColour shadow = scheme.secondary.scaled(0.14);
-    const ArtColour lit = scheme.primary.mixedWith(scheme.secondary, 0.35).scaled(0.66);
+    // The tows are the scheme colour, a little desaturated so that the border stays a frame
+    // around the controls rather than competing with their lit accents.
+    const ArtColour hue = scheme.primary.mixedWith(scheme.secondary, 0.35);
+    const double luminance = 0.2126 * hue.red + 0.7152 * hue.green + 0.0722 * hue.blue;
+    const ArtColour lit =
+        hue.mixedWith(ArtColour{luminance, luminance, luminance, 1.0}, 0.25).scaled(0.6);
     for (int y = 0; y < height; ++y)
     {
         auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
