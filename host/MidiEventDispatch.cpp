@@ -16,7 +16,7 @@ using namespace Steinberg::Vst;
 namespace
 {
 
-constexpr std::u16string_view kRawMidiChordName = u"PLUGMIDI";
+constexpr std::string_view kRawMidiChordName = "PLUGMIDI";
 
 constexpr uint8_t kControlChange = 0xB0;
 constexpr uint8_t kPolyPressure = 0xA0;
@@ -31,7 +31,14 @@ bool isRawMidiChord(const ChordEvent& chord)
 {
     if (!chord.text)
         return false;
-    return std::u16string_view(reinterpret_cast<const char16_t*>(chord.text)) == kRawMidiChordName;
+    size_t length = 0;
+    while (chord.text[length] != 0 && length <= kRawMidiChordName.size())
+        ++length;
+    if (length != kRawMidiChordName.size())
+        return false;
+    return std::equal(kRawMidiChordName.begin(), kRawMidiChordName.end(), chord.text,
+                      [](char expected, TChar actual)
+                      { return actual == static_cast<TChar>(expected); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/PeakParameter.h"
 
+#include "pluginterfaces/base/fstrdefs.h"
 #include "pluginterfaces/base/ustring.h"
 
 #include <cmath>
@@ -42,8 +43,7 @@ void PeakParameter::toString(ParamValue valueNormalized, String128 string) const
         text.fromAscii(buffer);
         return;
     }
-    static const char16 kMinusInfinity[] = {u'-', u'\u221E', 0};
-    text.assign(kMinusInfinity);
+    text.assign(STR16("-\u221E"));
 }
 
 bool PeakParameter::fromString(const TChar*, ParamValue&) const

@@ -11,6 +11,7 @@
 #include "host/mapping/HostStateRecord.h"
 #include "host/mapping/ValueMapping.h"
 
+#include "pluginterfaces/base/fstrdefs.h"
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -99,14 +100,14 @@ tresult PLUGIN_API Processor::initialize(FUnknown* context)
     if (!ensurePlugIn())
         return kResultFalse;
 
-    addAudioOutput(u"Audio Output", SpeakerArr::kStereo);
+    addAudioOutput(STR16("Audio Output"), SpeakerArr::kStereo);
     if (!plugIn->isSynth)
     {
-        addAudioInput(u"AudioInput", SpeakerArr::kStereo);
+        addAudioInput(STR16("AudioInput"), SpeakerArr::kStereo);
         if (auxInputEnabled)
-            addAudioInput(u"AuxInput", SpeakerArr::kStereo, kAux);
+            addAudioInput(STR16("AuxInput"), SpeakerArr::kStereo, kAux);
     }
-    addEventInput(u"Event Input", 16);
+    addEventInput(STR16("Event Input"), 16);
 
     midiEventList = std::make_unique<CVSTMidiEventList>(plugIn.get());
     HostMessage message;
@@ -154,8 +155,8 @@ void Processor::publishParameters()
 void Processor::addRange(ParamID id, const char* title, double defaultNormalized, int32 flags,
                          int32 precision)
 {
-    auto* parameter = new RangeParameter(UString128(title), id, u"", 0.0, 1.0, defaultNormalized, 0,
-                                         flags, kRootUnitId);
+    auto* parameter = new RangeParameter(UString128(title), id, STR16(""), 0.0, 1.0,
+                                         defaultNormalized, 0, flags, kRootUnitId);
     parameter->setPrecision(precision);
     parameters.addParameter(parameter);
 }
@@ -178,7 +179,7 @@ void Processor::publishFixedParameters()
     if (!anyPreset)
         return;
     auto* presets = new StringListParameter(
-        u"Factory Presets", kFactoryPresetsId, nullptr,
+        STR16("Factory Presets"), kFactoryPresetsId, nullptr,
         ParameterInfo::kIsProgramChange | ParameterInfo::kIsList, kPresetsUnitId);
     for (const std::string& name : plugIn->presetNames)
     {
@@ -192,9 +193,9 @@ void Processor::publishUnits()
 {
     const ProgramListID presetList = factoryPresets() ? kFactoryPresetListId : kNoProgramListId;
     units.clear();
-    units.push_back(owned(new Unit(u"RootUnit", kRootUnitIdOfProduct, kRootUnitId)));
+    units.push_back(owned(new Unit(STR16("RootUnit"), kRootUnitIdOfProduct, kRootUnitId)));
     units.push_back(
-        owned(new Unit(u"PresetsUnit", kPresetsUnitId, kRootUnitIdOfProduct, presetList)));
+        owned(new Unit(STR16("PresetsUnit"), kPresetsUnitId, kRootUnitIdOfProduct, presetList)));
 }
 
 Parameter* Processor::factoryPresets() const

@@ -166,11 +166,11 @@ TEST(Parameters, VoltOctaveTextsAreReadAsPlainValues)
     HostedProcessor hosted;
     IEditController& controller = *hosted.processor;
     ParamValue normalized = -1.0;
-    ASSERT_EQ(controller.getParamValueByString(13, const_cast<TChar*>(u"1000"), normalized),
+    ASSERT_EQ(controller.getParamValueByString(13, const_cast<TChar*>(STR16("1000")), normalized),
               kResultOk);
     EXPECT_NEAR(normalized, 0.5663, 5e-5);
     normalized = -1.0;
-    EXPECT_NE(controller.getParamValueByString(13, const_cast<TChar*>(u"loud"), normalized),
+    EXPECT_NE(controller.getParamValueByString(13, const_cast<TChar*>(STR16("loud")), normalized),
               kResultOk);
     EXPECT_EQ(normalized, -1.0);
     EXPECT_NEAR(controller.normalizedParamToPlain(13, 0.5663), 1000.0, 1.0);
@@ -178,7 +178,7 @@ TEST(Parameters, VoltOctaveTextsAreReadAsPlainValues)
 
 TEST(ParameterClasses, PeakShowsDecibelsDownToMinusInfinity)
 {
-    VST3Binding::PeakParameter peak(ParameterInfo::kIsReadOnly, 7, u"Level");
+    VST3Binding::PeakParameter peak(ParameterInfo::kIsReadOnly, 7, STR16("Level"));
     String128 text{};
     peak.toString(0.001, text);
     EXPECT_EQ(ascii(text), "-60.000");
@@ -187,13 +187,13 @@ TEST(ParameterClasses, PeakShowsDecibelsDownToMinusInfinity)
     EXPECT_EQ(text[1], u'\u221E');
     EXPECT_EQ(text[2], 0);
     ParamValue value = 0.0;
-    EXPECT_FALSE(peak.fromString(u"-6.0", value));
+    EXPECT_FALSE(peak.fromString(STR16("-6.0"), value));
     EXPECT_EQ(peak.getInfo().defaultNormalizedValue, 0.5);
 }
 
 TEST(ParameterClasses, LogParameterUsesTheFortyDecibelCurve)
 {
-    VST3Binding::LogParameter level(u"Level", 3, u"dB", 0.0, 10.0, 5.0, 0, kAuto, 0);
+    VST3Binding::LogParameter level(STR16("Level"), 3, STR16("dB"), 0.0, 10.0, 5.0, 0, kAuto, 0);
     level.setPrecision(1);
     EXPECT_NEAR(level.getNormalized(), 0.0631, 1e-4);
     EXPECT_NEAR(level.getInfo().defaultNormalizedValue, 0.0631, 1e-4);

@@ -308,7 +308,7 @@ public:
         e.chord.bassNote = status;
         e.chord.mask = data1;
         e.chord.textLen = data2;
-        e.chord.text = u"PLUGMIDI";
+        e.chord.text = STR16("PLUGMIDI");
         events.push_back(e);
     }
 };
