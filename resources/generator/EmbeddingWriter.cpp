@@ -7,16 +7,11 @@
 
 namespace
 {
-std::string quotedForAssembler(const std::string& path)
+// The path is written into an assembler string inside a C++ string literal; rather than
+// escaping twice, paths with quotes or backslashes are refused.
+bool embeddablePath(const std::string& path)
 {
-    std::string quoted;
-    for (char c : path)
-    {
-        if (c == '"' || c == '\\')
-            quoted += "\\\\";
-        quoted += c;
-    }
-    return quoted;
+    return path.find_first_of("\"\\\n") == std::string::npos;
 }
 
 std::string symbolFor(size_t index)
@@ -27,6 +22,9 @@ std::string symbolFor(size_t index)
 
 bool EmbeddingWriter::write(const std::string& sourcePath, std::vector<File> files)
 {
+    for (const File& file : files)
+        if (!embeddablePath(file.path))
+            return false;
     std::sort(files.begin(), files.end(),
               [](const File& a, const File& b) { return a.resourceName < b.resourceName; });
     std::ostringstream out;
@@ -39,7 +37,7 @@ bool EmbeddingWriter::write(const std::string& sourcePath, std::vector<File> fil
         out << "        \".balign 16\\n\"\n"
             << "        \".globl " << symbol << "\\n.hidden " << symbol << "\\n\"\n"
             << "        \"" << symbol << ":\\n\"\n"
-            << "        \".incbin \\\"" << quotedForAssembler(files[i].path) << "\\\"\\n\"\n"
+            << "        \".incbin \\\"" << files[i].path << "\\\"\\n\"\n"
             << "        \".globl " << symbol << "_end\\n.hidden " << symbol << "_end\\n\"\n"
             << "        \"" << symbol << "_end:\\n\"\n";
     }
