@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostTestSupport.h"
 
+#include "host/CVSTParamUpdateQueue.h"
 #include "host/FixedParameters.h"
 
 #include "pluginterfaces/vst/ivstevents.h"
@@ -344,4 +345,45 @@ TEST(FramePath, ProcessesFrameByFrameAndDeliversSortedEventsOnTime)
     EXPECT_EQ(plugIn.pitchBends, expectedBends);
     EXPECT_EQ(plugIn.timeInfoMessages, 1 + 8);
     EXPECT_EQ(plugIn.hostTimeInfo.samplePosition, 8u);
+}
+
+namespace
+{
+
+class SampleAccuratePlugIn : public SpyPlugIn
+{
+public:
+    SampleAccuratePlugIn()
+    {
+        sampleAccurateControls = 1;
+        controlGranularity = 1;
+    }
+    static CPlugIn* create() { return new SampleAccuratePlugIn; }
+};
+
+} // namespace
+
+TEST(ParameterChanges, SampleAccurateControlsGetTheWholeRamp)
+{
+    HostedProcessor hosted(&SampleAccuratePlugIn::create);
+    hosted.processor->setActive(true);
+    HostFakes::FakeParameterChanges changes;
+    changes.add(kDryWet, {0.0, 0.5, 1.0}); // offsets 0, 1, 2
+    StereoBlock block(16);
+    block.data.inputParameterChanges = &changes;
+    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+
+    EXPECT_EQ(hosted.plugIn().getControlValue(kDryWet), 100.0f);
+    auto* ramp = static_cast<CVSTParamUpdateQueue*>(
+        hosted.plugIn().controlArray[kDryWet]->hostParameterLink);
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_EQ(ramp->parameterId(), kDryWet);
+    EXPECT_EQ(hosted.plugIn().controlArray[kDelayLeft]->hostParameterLink, nullptr);
+    double value = 0.0;
+    EXPECT_FALSE(ramp->nextValue(&value)); // offset 0: still the value it had
+    ASSERT_TRUE(ramp->nextValue(&value));
+    EXPECT_DOUBLE_EQ(value, 0.5);
+    ASSERT_TRUE(ramp->nextValue(&value));
+    EXPECT_DOUBLE_EQ(value, 1.0);
+    EXPECT_FALSE(ramp->nextValue(&value));
 }
