@@ -107,7 +107,11 @@ bool CControl::stepByWheel(float distance, const CButtonState& buttons)
 
 bool CControl::checkDefaultValue(const CButtonState& buttons)
 {
-    if (!buttons.isLeftButton() || (buttons.getModifierState() != kDefaultValueModifier))
+    if (!buttons.isLeftButton() || buttons.getModifierState() == 0)
+        return false;
+    if (listener && listener->controlModifierClicked(this, buttons) != 0)
+        return true;
+    if (buttons.getModifierState() != kDefaultValueModifier)
         return false;
     beginEdit();
     setValue(defaultVal);

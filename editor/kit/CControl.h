@@ -41,8 +41,9 @@ public:
     virtual void endEdit();
     bool isEditing() const { return editDepth > 0; }
 
-    // A click with the default-value modifier resets the value and notifies; true
-    // when it did.
+    // A click with modifiers goes first to the listener, which may take it; then a
+    // click with the default-value modifier resets the value and notifies. True when
+    // the click was used up either way.
     bool checkDefaultValue(const CButtonState& buttons);
 
 protected:

@@ -202,4 +202,16 @@ TEST_F(Controls, DefaultValueModifierResetsAControl)
     frame->addView(knob);
     window->click(CPoint(20, 20), kLButton | kControl);
     EXPECT_FLOAT_EQ(knob->getValue(), 0.3f);
+
+    // A listener that takes modifier clicks keeps the value untouched.
+    class Taking : public KitTest::RecordingListener
+    {
+    public:
+        int32_t controlModifierClicked(CControl*, CButtonState) override { return 1; }
+    } taking;
+    knob->setListener(&taking);
+    knob->setValue(0.9f);
+    window->click(CPoint(20, 20), kLButton | kControl);
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.9f);
+    EXPECT_TRUE(taking.events.empty());
 }

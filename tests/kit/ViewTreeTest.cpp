@@ -3,6 +3,7 @@
 #include "KitTestSupport.h"
 
 #include "editor/kit/CDrawContext.h"
+#include "editor/kit/CVSTGUITimer.h"
 #include "editor/kit/CViewContainer.h"
 #include "editor/kit/IMouseObserver.h"
 
@@ -334,4 +335,38 @@ TEST_F(ViewTree, ContainerSizeToFitKeepsTheLeftMarginOnTheRight)
     EXPECT_TRUE(panel->sizeToFit());
     EXPECT_EQ(panel->getViewSize(), CRect(10, 10, 60, 50));
     EXPECT_EQ(panel->getMouseableArea(), panel->getViewSize());
+}
+
+TEST_F(ViewTree, HeadlessClockDrivesTimersThatAnimateViews)
+{
+    // A view animated by a timer, as the editor's 50 ms display tick does.
+    class Blinker : public CBaseObject
+    {
+    public:
+        explicit Blinker(ProbeView* probe) : view(probe) {}
+        CMessageResult notify(CBaseObject*, const char* message) override
+        {
+            if (message != CVSTGUITimer::kMsgTimer)
+                return kMessageUnknown;
+            ++ticks;
+            view->color = ticks % 2 ? CColor(0, 0, 255) : kWhiteCColor;
+            view->invalid();
+            return kMessageNotified;
+        }
+        ProbeView* view;
+        int ticks = 0;
+    };
+    auto* probe = new ProbeView(CRect(0, 0, 10, 10));
+    frame->addView(probe);
+    Blinker blinker(probe);
+    auto timer = SharedPointer<CVSTGUITimer>::adopt(new CVSTGUITimer(&blinker, 50, true));
+    window->render();
+    window->advanceTimeMs(120);
+    EXPECT_EQ(blinker.ticks, 2);
+    window->render();
+    EXPECT_EQ(window->getImage()->getPixel(5, 5), kWhiteCColor);
+    window->advanceTimeMs(30);
+    window->render();
+    EXPECT_EQ(window->getImage()->getPixel(5, 5), CColor(0, 0, 255));
+    timer->stop();
 }
