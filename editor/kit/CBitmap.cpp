@@ -15,10 +15,19 @@ CBitmap::CBitmap(std::shared_ptr<Platform::IPlatformBitmap> bitmap)
 SharedPointer<CBitmap> CBitmap::createFromPng(const uint8_t* data, size_t size, int32_t pixelWidth,
                                               int32_t pixelHeight)
 {
+    auto bitmap = makeOwned<CBitmap>();
+    if (!bitmap->loadPng(data, size, pixelWidth, pixelHeight))
+        return {};
+    return bitmap;
+}
+
+bool CBitmap::loadPng(const uint8_t* data, size_t size, int32_t pixelWidth, int32_t pixelHeight)
+{
     auto decoded = Platform::decodePng(data, size, pixelWidth, pixelHeight);
     if (!decoded)
-        return {};
-    return makeOwned<CBitmap>(std::move(decoded));
+        return false;
+    platformBitmap = std::move(decoded);
+    return true;
 }
 
 SharedPointer<CBitmap> CBitmap::create(int32_t pixelWidth, int32_t pixelHeight)

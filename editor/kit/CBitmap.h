@@ -26,12 +26,17 @@ class CDrawContext;
 class CBitmap : public CBaseObject
 {
 public:
+    // An empty bitmap (0 x 0) until loadPng succeeds.
+    CBitmap() = default;
     explicit CBitmap(std::shared_ptr<Platform::IPlatformBitmap> platformBitmap);
 
     // Decodes PNG bytes and resamples the whole image once to exactly
     // pixelWidth x pixelHeight; drawing never scales again. Null on bad data.
     static SharedPointer<CBitmap> createFromPng(const uint8_t* data, size_t size,
                                                 int32_t pixelWidth, int32_t pixelHeight);
+    // Replaces the pixels with the decoded and resampled PNG; on failure the bitmap
+    // keeps what it had and false is returned.
+    bool loadPng(const uint8_t* data, size_t size, int32_t pixelWidth, int32_t pixelHeight);
     // A transparent bitmap, null for sizes below one pixel.
     static SharedPointer<CBitmap> create(int32_t pixelWidth, int32_t pixelHeight);
 

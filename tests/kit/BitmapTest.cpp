@@ -76,6 +76,19 @@ TEST(BitmapFromPng, RejectsBadInput)
     EXPECT_FALSE(bitmapFrom(png, 4, -1));
 }
 
+TEST(BitmapFromPng, AnEmptyBitmapStaysEmptyWhenLoadingFails)
+{
+    CBitmap bitmap;
+    const std::vector<uint8_t> garbage(64, 0x42);
+    EXPECT_FALSE(bitmap.loadPng(garbage.data(), garbage.size(), 4, 4));
+    EXPECT_EQ(bitmap.getWidth(), 0);
+    EXPECT_EQ(bitmap.getPixel(0, 0), kTransparentCColor);
+    const auto png = redBlueHalves();
+    EXPECT_TRUE(bitmap.loadPng(png.data(), png.size(), 6, 2));
+    EXPECT_EQ(bitmap.getWidth(), 6);
+    EXPECT_EQ(bitmap.getHeight(), 2);
+}
+
 TEST(BitmapFromPng, KeepsTranslucency)
 {
     const auto png =
