@@ -9,7 +9,7 @@ namespace Steinberg::Vst
 // A parameter queue carrying one value at the start of the block, for hosts that set a
 // parameter without a sample position (VST2 hosts, offline renders). Owned by its change
 // list, never by the receiver.
-class SinglePointValueQueue : public IParamValueQueue
+class SinglePointValueQueue final : public IParamValueQueue
 {
 public:
     void set(ParamID id, ParamValue normalizedValue);

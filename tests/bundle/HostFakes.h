@@ -62,7 +62,7 @@ private:
 };
 
 // One parameter's points in a block.
-class FakeValueQueue : public Steinberg::Vst::IParamValueQueue
+class FakeValueQueue final : public Steinberg::Vst::IParamValueQueue
 {
 public:
     struct Point
