@@ -28,7 +28,8 @@ COptionMenuPopup::COptionMenuPopup(COptionMenu* optionMenu, const CRect& frameSi
 {
     setTransparency(true);
     CFontDesc* font = menu->getFont();
-    CCoord width = kMinimumWidthPixels;
+    // A menu shown in the editor opens at least as wide as itself.
+    CCoord width = std::max(kMinimumWidthPixels, menu->isAttached() ? menu->getWidth() : 0.0);
     CCoord height = 2;
     for (int32_t i = 0; i < menu->getNbEntries(); ++i)
     {

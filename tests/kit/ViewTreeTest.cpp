@@ -370,3 +370,26 @@ TEST_F(ViewTree, HeadlessClockDrivesTimersThatAnimateViews)
     EXPECT_EQ(window->getImage()->getPixel(5, 5), CColor(0, 0, 255));
     timer->stop();
 }
+
+TEST_F(ViewTree, FrameSizeChangesResizeTheImageAndAskTheEditor)
+{
+    frame->addView(new ProbeView(CRect(0, 0, 300, 300)));
+    window->render();
+    EXPECT_TRUE(frame->setSize(150, 80));
+    EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 150, 80));
+    const auto painted = window->render();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], CRect(0, 0, 150, 80));
+    EXPECT_EQ(window->getImage()->getWidth(), 150);
+    EXPECT_EQ(window->getImage()->getPixel(140, 70), kWhiteCColor);
+
+    class Refusing : public VSTGUIEditorInterface
+    {
+    public:
+        bool beforeSizeChange(const CRect&, const CRect&) override { return false; }
+    } refusing;
+    auto* fixed = new CFrame(CRect(0, 0, 50, 50), &refusing);
+    EXPECT_FALSE(fixed->setSize(60, 60));
+    EXPECT_EQ(fixed->getViewSize(), CRect(0, 0, 50, 50));
+    fixed->close();
+}
