@@ -111,15 +111,15 @@ void DemoEditor::addKnobs(CViewContainer* panel)
         const char* caption;
         CCoord dragRange;
     } knobs[] = {{24, kTagTime, "Time", 200}, {134, kTagFeedback, "Feedback", 240}};
-    for (const auto& spec : knobs)
+    for (const auto& knobSpec : knobs)
     {
-        auto* knob =
-            new CAnimKnob(CRect(spec.left, 34, spec.left + 72, 106), this, spec.tag, 61, 72, strip);
-        knob->setDragRange(spec.dragRange);
-        knob->setValueNormalized(spec.tag == kTagTime ? 0.35f : 0.7f);
+        auto* knob = new CAnimKnob(CRect(knobSpec.left, 34, knobSpec.left + 72, 106), this,
+                                   knobSpec.tag, 61, 72, strip);
+        knob->setDragRange(knobSpec.dragRange);
+        knob->setValueNormalized(knobSpec.tag == kTagTime ? 0.35f : 0.7f);
         panel->addView(knob);
-        auto* caption = makeLabel(CRect(spec.left - 4, 110, spec.left + 76, 132), spec.caption,
-                                  captionFont, kText, kCenterText);
+        auto* caption = makeLabel(CRect(knobSpec.left - 4, 110, knobSpec.left + 76, 132),
+                                  knobSpec.caption, captionFont, kText, kCenterText);
         caption->setTransparency(false);
         caption->setStyle(kRoundRectStyle);
         caption->setRoundRectRadius(11);
