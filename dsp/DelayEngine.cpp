@@ -35,6 +35,11 @@ constexpr std::array<int32_t, 4> waveformForControl = {1, 0, 2, 3};
 // State-variable filter types of the swept filter per modulation type (-1: not a filter).
 constexpr std::array<int32_t, 7> sweptFilterTypeForMod = {-1, 0, 5, 1, -1, -1, -1};
 
+double meanOfLanes(__m128d pair)
+{
+    return (_mm_cvtsd_f64(_mm_unpackhi_pd(pair, pair)) + _mm_cvtsd_f64(pair)) * 0.5;
+}
+
 // Q from the resonance control (/5): 0..1 gives 0.707..4.0; the notch Q is cutoff / bandwidth.
 constexpr double resonanceQSlope = 3.293;
 constexpr double resonanceQBase = 0.707;
@@ -268,11 +273,6 @@ void DelayEngine::configureVolume(double rateHz, double depth)
     volumeLfo.amplitude = depth;
 }
 
-double DelayEngine::overdriveSample(double x) const
-{
-    return ZarnikCore::overdriveSample(x, overdrive);
-}
-
 void DelayEngine::fillLfoPicture(double* values, int32_t count) const
 {
     if (values == nullptr || count <= 0)
@@ -301,20 +301,15 @@ void DelayEngine::publishLfoPhase()
 
 void DelayEngine::filterFeedback(double xL, double xR)
 {
-    double sL = left.delaySamples < 1.0 ? xL : left.pending;
-    double sR = right.delaySamples < 1.0 ? xR : right.pending;
+    const double sL = left.delaySamples < 1.0 ? xL : left.pending;
+    const double sR = right.delaySamples < 1.0 ? xR : right.pending;
+    __m128d s = _mm_set_pd(sR, sL);
     if (highCutActive)
-    {
-        sL = highCut.processLeft(sL);
-        sR = highCut.processRight(sR);
-    }
+        s = highCut.processPair(s);
     if (lowCutActive)
-    {
-        sL = lowCut.processLeft(sL);
-        sR = lowCut.processRight(sR);
-    }
-    left.filteredSample = sL;
-    right.filteredSample = sR;
+        s = lowCut.processPair(s);
+    _mm_storel_pd(&left.filteredSample, s);
+    _mm_storeh_pd(&right.filteredSample, s);
 }
 
 void DelayEngine::route(double xL, double xR, double& wL, double& wR)
@@ -354,11 +349,13 @@ void DelayEngine::route(double xL, double xR, double& wL, double& wR)
 void DelayEngine::measureEchoes()
 {
     // Only "at or above 0 dB" matters to the runaway guard, so the level stays a mean square.
-    left.echoMeanSquare = echoLevelDetectorLeft.track(left.pending);
-    right.echoMeanSquare = echoLevelDetectorRight.track(right.pending);
-    const double envelope = (echoEnvelopeDetectorRight.detect(right.pending) +
-                             echoEnvelopeDetectorLeft.detect(left.pending)) *
-                            0.5;
+    const __m128d echoes = _mm_set_pd(right.pending, left.pending);
+    const __m128d meanSquares =
+        EnvelopeDetector::trackPair(echoLevelDetectorLeft, echoLevelDetectorRight, echoes);
+    _mm_storel_pd(&left.echoMeanSquare, meanSquares);
+    _mm_storeh_pd(&right.echoMeanSquare, meanSquares);
+    const double envelope = meanOfLanes(
+        EnvelopeDetector::detectPair(echoEnvelopeDetectorLeft, echoEnvelopeDetectorRight, echoes));
     left.echoEnvelope = envelope;
     right.echoEnvelope = envelope;
 }
@@ -442,7 +439,8 @@ void DelayEngine::processSample(double inL, double inR, double* outL, double* ou
 {
     const double xL = inL * inputGain;
     const double xR = inR * inputGain;
-    inputLevel = (inputDetectorRight.detect(xR) + inputDetectorLeft.detect(xL)) * 0.5;
+    inputLevel = meanOfLanes(
+        EnvelopeDetector::detectPair(inputDetectorLeft, inputDetectorRight, _mm_set_pd(xR, xL)));
     left.inputLevel = inputLevel;
     right.inputLevel = inputLevel;
 
@@ -455,8 +453,9 @@ void DelayEngine::processSample(double inL, double inR, double* outL, double* ou
 
     if (overdrive > 0.0)
     {
-        wL = overdriveSample(wL);
-        wR = overdriveSample(wR);
+        const __m128d driven = overdrivePair(_mm_set_pd(wR, wL), overdrive);
+        wL = _mm_cvtsd_f64(driven);
+        wR = _mm_cvtsd_f64(_mm_unpackhi_pd(driven, driven));
     }
     if (diffusion.amount > 0.0)
         diffusion.process(wL, wR, &wL, &wR);

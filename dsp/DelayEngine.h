@@ -106,7 +106,6 @@ public:
     // Clears the network when the amount is 0 or less, so raising it starts from silence.
     void setDiffusionAmount(double amount);
     void configureVolume(double rateHz, double depth);
-    double overdriveSample(double x) const;
     // Safe to call from any thread: it reads only the published waveform.
     void fillLfoPicture(double* values, int32_t count) const;
     // Phase 0..1 of the active modulation LFO, 0 while the section is off. Safe to call from

@@ -58,13 +58,14 @@ void DiffusionNetwork::clear()
     outerRight.clear();
 }
 
-double DiffusionNetwork::diffuse(AllpassLine* inner, AllpassLine& outer, double x)
+__m128d DiffusionNetwork::diffusePair(__m128d x)
 {
-    double loop = outer.pending;
+    __m128d loop = _mm_set_pd(outerRight.pending, outerLeft.pending);
     for (int32_t i = 0; i < innerCount; ++i)
-        loop = inner[i].tick(loop);
-    outer.filteredSample = loop;
-    return outer.tick(x);
+        loop = AllpassLine::tickPair(innerLeft[i], innerRight[i], loop);
+    _mm_storel_pd(&outerLeft.filteredSample, loop);
+    _mm_storeh_pd(&outerRight.filteredSample, loop);
+    return AllpassLine::tickPair(outerLeft, outerRight, x);
 }
 
 void DiffusionNetwork::process(double inL, double inR, double* outL, double* outR)
@@ -75,10 +76,10 @@ void DiffusionNetwork::process(double inL, double inR, double* outL, double* out
         *outR = inR;
         return;
     }
-    const double yL = diffuse(innerLeft, outerLeft, inL);
-    const double yR = diffuse(innerRight, outerRight, inR);
-    *outL = (1.0 - amount) * inL + amount * yL;
-    *outR = (1.0 - amount) * inR + amount * yR;
+    const __m128d x = _mm_set_pd(inR, inL);
+    const __m128d mixed = _mm_set1_pd(1.0 - amount) * x + _mm_set1_pd(amount) * diffusePair(x);
+    _mm_storel_pd(outL, mixed);
+    _mm_storeh_pd(outR, mixed);
 }
 
 } // namespace ZarnikCore

@@ -30,7 +30,7 @@ public:
     void process(double inL, double inR, double* outL, double* outR);
 
 private:
-    static double diffuse(AllpassLine* inner, AllpassLine& outer, double x);
+    __m128d diffusePair(__m128d x);
 };
 
 } // namespace ZarnikCore

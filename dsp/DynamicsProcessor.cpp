@@ -65,8 +65,7 @@ double DynamicsProcessor::gainFor(const EnvelopeDetector& detector, double rawEn
         return gainForLevelDb(detector.levelOf(rawEnvelope));
     refreshThresholdFactor();
     // The RMS level is the square root of the raw envelope, so its power halves.
-    const double exponent =
-        -slope() * (detector.mode == EnvelopeDetector::rootMeanSquare ? 0.5 : 1.0);
+    const double exponent = levelExponent(detector);
     double levelPower;
     if (exponent == -0.25) // ratio 2 on an RMS detector, the ducker's setting
         levelPower = 1.0 / std::sqrt(std::sqrt(rawEnvelope));
@@ -77,19 +76,40 @@ double DynamicsProcessor::gainFor(const EnvelopeDetector& detector, double rawEn
     return std::min(1.0, thresholdFactor * levelPower);
 }
 
+double DynamicsProcessor::levelExponent(const EnvelopeDetector& detector) const
+{
+    return -slope() * (detector.mode == EnvelopeDetector::rootMeanSquare ? 0.5 : 1.0);
+}
+
+__m128d DynamicsProcessor::gainPair(__m128d rawEnvelopes)
+{
+    const double rawLeft = _mm_cvtsd_f64(rawEnvelopes);
+    const double rawRight = _mm_cvtsd_f64(_mm_unpackhi_pd(rawEnvelopes, rawEnvelopes));
+    const bool quarterPower =
+        mode >= compressor && mode <= gate && !(kneeDb > 0.0) && rawLeft > 0.0 && rawRight > 0.0 &&
+        levelExponent(detectorLeft) == -0.25 && levelExponent(detectorRight) == -0.25;
+    if (!quarterPower)
+        return _mm_set_pd(gainFor(detectorRight, rawRight), gainFor(detectorLeft, rawLeft));
+    // gainFor's ratio-2 RMS case, for both channels in one go.
+    refreshThresholdFactor();
+    const __m128d levelPower = _mm_set1_pd(1.0) / _mm_sqrt_pd(_mm_sqrt_pd(rawEnvelopes));
+    return _mm_min_pd(_mm_set1_pd(1.0), _mm_set1_pd(thresholdFactor) * levelPower);
+}
+
 void DynamicsProcessor::process(double inL, double inR, double* outL, double* outR, double* gainL,
                                 double* gainR)
 {
-    const double rawLeft = detectorLeft.track(useSidechain ? sidechainLeft : inL);
-    const double rawRight = detectorRight.track(useSidechain ? sidechainRight : inR);
-    const double left = gainFor(detectorLeft, rawLeft);
-    const double right = gainFor(detectorRight, rawRight);
-    *outL = left * inL * outputGain;
-    *outR = right * inR * outputGain;
+    const __m128d input = _mm_set_pd(inR, inL);
+    const __m128d detected = useSidechain ? _mm_set_pd(sidechainRight, sidechainLeft) : input;
+    const __m128d gains =
+        gainPair(EnvelopeDetector::trackPair(detectorLeft, detectorRight, detected));
+    const __m128d output = gains * input * _mm_set1_pd(outputGain);
+    _mm_storel_pd(outL, output);
+    _mm_storeh_pd(outR, output);
     if (gainL != nullptr)
-        *gainL = left;
+        _mm_storel_pd(gainL, gains);
     if (gainR != nullptr)
-        *gainR = right;
+        _mm_storeh_pd(gainR, gains);
 }
 
 } // namespace ZarnikCore

@@ -43,6 +43,10 @@ public:
 private:
     double slope() const;
     double gainFor(const EnvelopeDetector& detector, double rawEnvelope);
+    // gainFor on both channels, left in the low lane.
+    __m128d gainPair(__m128d rawEnvelopes);
+    // The power of the raw envelope that the gain law without knee applies.
+    double levelExponent(const EnvelopeDetector& detector) const;
     void refreshThresholdFactor();
 
     // The gain law without knee rewritten on the linear level:

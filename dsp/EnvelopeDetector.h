@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -56,6 +58,35 @@ public:
         // Negative values and values too small to be normal numbers become 0.
         envelope = e < smallestNormal ? 0.0 : e;
         return envelope;
+    }
+
+    // detect and track for the two detectors of a stereo pair, which share their mode and
+    // output form, at once: x and the result hold the left in the low lane. The same results
+    // as the calls on each detector.
+    static __m128d detectPair(EnvelopeDetector& left, EnvelopeDetector& right, __m128d x)
+    {
+        const __m128d e = trackPair(left, right, x);
+        const __m128d level = left.mode == rootMeanSquare ? _mm_sqrt_pd(e) : e;
+        _mm_storel_pd(&left.output, level);
+        _mm_storeh_pd(&right.output, level);
+        if (left.logOutput)
+            return _mm_set_pd(right.decibelsOf(right.output), left.decibelsOf(left.output));
+        return level;
+    }
+    static __m128d trackPair(EnvelopeDetector& left, EnvelopeDetector& right, __m128d x)
+    {
+        const bool squared = left.mode == meanSquare || left.mode == rootMeanSquare;
+        const __m128d a = squared ? x * x : _mm_andnot_pd(_mm_set1_pd(-0.0), x);
+        const __m128d envelope = _mm_set_pd(right.envelope, left.envelope);
+        const __m128d rising = _mm_cmpgt_pd(a, envelope);
+        const __m128d coefficient = _mm_or_pd(
+            _mm_and_pd(rising, _mm_set_pd(right.riseFallCoeffs[1], left.riseFallCoeffs[1])),
+            _mm_andnot_pd(rising, _mm_set_pd(right.riseFallCoeffs[0], left.riseFallCoeffs[0])));
+        const __m128d e = (envelope - a) * coefficient + a;
+        const __m128d kept = _mm_andnot_pd(_mm_cmplt_pd(e, _mm_set1_pd(smallestNormal)), e);
+        _mm_storel_pd(&left.envelope, kept);
+        _mm_storeh_pd(&right.envelope, kept);
+        return kept;
     }
 
     // The level detect would report for a raw envelope value.

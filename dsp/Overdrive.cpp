@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/Overdrive.h"
 
-#include <algorithm>
-#include <cmath>
+#include "dsp/FastMath.h"
 
 namespace ZarnikCore
 {
@@ -24,18 +23,28 @@ constexpr double saturatedDrive = 1e4;
 // at random, so the two numerators are chosen between by arithmetic rather than by a branch.
 double overdriveSample(double x, double amount)
 {
+    return _mm_cvtsd_f64(overdrivePair(_mm_set1_pd(x), amount));
+}
+
+__m128d overdrivePair(__m128d x, double amount)
+{
     if (amount <= bypassAmount)
         return x;
     const double k = 0.85 * amount + 10.0;
-    const double u = std::clamp(inputScale * k * x, -saturatedDrive, saturatedDrive);
-    const double magnitude = std::fabs(u);
-    const double g = std::exp(-0.75 * std::sqrt(magnitude));
-    const double e2 = std::exp(-2.0 * magnitude);
-    const double he = std::exp(-g * u);
+    const __m128d u =
+        _mm_min_pd(_mm_max_pd(_mm_set1_pd(inputScale * k) * x, _mm_set1_pd(-saturatedDrive)),
+                   _mm_set1_pd(saturatedDrive));
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    const __m128d magnitude = _mm_andnot_pd(signBit, u);
+    const __m128d g = FastMath::expPair(_mm_set1_pd(-0.75) * _mm_sqrt_pd(magnitude));
+    const __m128d e2 = FastMath::expPair(_mm_set1_pd(-2.0) * magnitude);
+    const __m128d he = FastMath::expPair(-g * u);
     // 1 for u >= +0, else 0, from the sign bit; e2 <= 1 makes the maxima pick 1 or e2.
-    const double positive = std::copysign(0.5, u) + 0.5;
-    const double numerator = std::max(e2, positive) - he * std::max(e2, 1.0 - positive);
-    return numerator / (1.0 + e2) * (0.12 - 0.0004 * k);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d positive = _mm_or_pd(_mm_and_pd(signBit, u), half) + half;
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d numerator = _mm_max_pd(e2, positive) - he * _mm_max_pd(e2, one - positive);
+    return numerator / (one + e2) * _mm_set1_pd(0.12 - 0.0004 * k);
 }
 
 } // namespace ZarnikCore

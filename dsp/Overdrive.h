@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <emmintrin.h>
+
 namespace ZarnikCore
 {
 
@@ -8,5 +10,7 @@ namespace ZarnikCore
 // The output is finite for every finite x and tends to +-(0.12 - 0.0004 k) for large |x|,
 // with k = 0.85 * amount + 10.
 double overdriveSample(double x, double amount);
+// The same curve for a left/right pair at once.
+__m128d overdrivePair(__m128d x, double amount);
 
 } // namespace ZarnikCore

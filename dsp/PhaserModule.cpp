@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/PhaserModule.h"
 
+#include "dsp/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -59,7 +61,7 @@ void PhaserModule::sweepStages(double lfoValue)
 {
     if (logSweep)
     {
-        const double decadeSweep = std::exp(lfoValue * std::numbers::ln10);
+        const double decadeSweep = FastMath::exp(lfoValue * std::numbers::ln10);
         for (int32_t i = 0; i < stageCount; ++i)
             stages[i].setFrequency(stages[i].minHz * decadeSweep);
     }
@@ -74,17 +76,15 @@ void PhaserModule::sweepStages(double lfoValue)
 void PhaserModule::process(double& left, double& right)
 {
     sweepStages(lfo.read());
-    double x = left + feedbackAmount * feedbackLeft;
-    double y = right + feedbackAmount * feedbackRight;
+    const __m128d dry = _mm_set_pd(right, left);
+    __m128d x = dry + _mm_set1_pd(feedbackAmount) * _mm_set_pd(feedbackRight, feedbackLeft);
     for (int32_t i = 0; i < stageCount; ++i)
-    {
-        x = stages[i].tickLeft(x);
-        y = stages[i].tickRight(y);
-    }
-    feedbackLeft = x;
-    feedbackRight = y;
-    left = wetGain * filter.processLeft(x) + dryGain * left;
-    right = wetGain * filter.processRight(y) + dryGain * right;
+        x = stages[i].tickPair(x);
+    _mm_storel_pd(&feedbackLeft, x);
+    _mm_storeh_pd(&feedbackRight, x);
+    const __m128d wet = _mm_set1_pd(wetGain) * filter.processPair(x) + _mm_set1_pd(dryGain) * dry;
+    _mm_storel_pd(&left, wet);
+    _mm_storeh_pd(&right, wet);
 }
 
 } // namespace ZarnikCore

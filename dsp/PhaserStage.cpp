@@ -9,7 +9,7 @@ namespace ZarnikCore
 void PhaserStage::prepare(double fs)
 {
     sampleRate = fs;
-    x1Left = y1Left = x1Right = y1Right = 0.0;
+    x1[0] = x1[1] = y1[0] = y1[1] = 0.0;
     piOverFs = std::numbers::pi / fs;
 }
 

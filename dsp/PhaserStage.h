@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dsp/FastMath.h"
+
 #include <numbers>
 
 namespace ZarnikCore
@@ -11,10 +13,6 @@ class PhaserStage
 {
 public:
     double sampleRate = 44100.0;
-    double x1Left = 0.0;
-    double y1Left = 0.0;
-    double x1Right = 0.0;
-    double y1Right = 0.0;
     double coefficient = 0.0;
     double minHz = 0.0;
     double maxHz = 0.0;
@@ -35,37 +33,37 @@ public:
         double a = frequencyHz * piOverFs;
         if (a >= quarterTurn)
             a = limitedAngle;
-        coefficient = tanWithinEighthTurn(eighthTurn - a);
+        coefficient = FastMath::tanWithinEighthTurn(eighthTurn - a);
     }
 
-    double tickLeft(double x) { return tick(x, x1Left, y1Left); }
-    double tickRight(double x) { return tick(x, x1Right, y1Right); }
+    double tickLeft(double x) { return tick(x, x1[0], y1[0]); }
+    double tickRight(double x) { return tick(x, x1[1], y1[1]); }
+    // Both channels at once, the left in the low lane; the same results as the two calls.
+    __m128d tickPair(__m128d x)
+    {
+        const __m128d c = _mm_set1_pd(coefficient);
+        const __m128d y = _mm_load_pd(x1) - c * x + c * _mm_load_pd(y1);
+        _mm_store_pd(x1, x);
+        _mm_store_pd(y1, y);
+        return y;
+    }
 
 private:
     static constexpr double quarterTurn = std::numbers::pi / 2.0;
     static constexpr double eighthTurn = std::numbers::pi / 4.0;
     static constexpr double limitedAngle = 1.5393804002589986; // 0.98 * pi / 2
 
-    // tan(x) for |x| <= pi / 4: x + x^3 P(x^2) / Q(x^2), a minimax form accurate to a few ulp.
-    static double tanWithinEighthTurn(double x)
+    double tick(double x, double& previousX, double& previousY) const
     {
-        const double z = x * x;
-        const double p = (-1.30936939181383777646e4 * z + 1.15351664838587416140e6) * z -
-                         1.79565251976484877988e7;
-        const double q = (((z + 1.36812963470692954678e4) * z - 1.32089234440210967447e6) * z +
-                          2.50083801823357915839e7) *
-                             z -
-                         5.38695755929454629881e7;
-        return x + x * (z * p / q);
-    }
-
-    double tick(double x, double& x1, double& y1) const
-    {
-        const double y = x1 - coefficient * x + coefficient * y1;
-        x1 = x;
-        y1 = y;
+        const double y = previousX - coefficient * x + coefficient * previousY;
+        previousX = x;
+        previousY = y;
         return y;
     }
+
+    // Previous input and output, left then right.
+    alignas(16) double x1[2] = {0.0, 0.0};
+    alignas(16) double y1[2] = {0.0, 0.0};
 };
 
 } // namespace ZarnikCore

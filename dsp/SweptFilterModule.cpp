@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/SweptFilterModule.h"
 
+#include "dsp/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -59,11 +61,12 @@ void SweptFilterModule::process(double& left, double& right)
 {
     const double v = lfo.read();
     // 10^(v * logRange) through exp: the same value to a few ulp at a fraction of the cost.
-    const double frequencyHz = logSweep ? minHz * std::exp(v * logRange * std::numbers::ln10)
+    const double frequencyHz = logSweep ? minHz * FastMath::exp(v * logRange * std::numbers::ln10)
                                         : minHz + (maxHz - minHz) * v;
     filter.setParameters(frequencyHz, q, gain);
-    left = filter.processLeft(left);
-    right = filter.processRight(right);
+    const __m128d filtered = filter.processPair(_mm_set_pd(right, left));
+    _mm_storel_pd(&left, filtered);
+    _mm_storeh_pd(&right, filtered);
 }
 
 } // namespace ZarnikCore

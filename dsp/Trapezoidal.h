@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <emmintrin.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +37,30 @@ public:
         const double low = s2 + t2;
         s1 += 2.0 * t1;
         s2 += 2.0 * t2;
-        const Mix& mix = mixFor(filterType);
-        const double y = mix.input * x + (mix.band + mix.bandTimesK * k) * band + mix.low * low;
-        return flushTiny(y);
+        return flushTiny(mixed(mixFor(filterType), x, band, low));
+    }
+
+    // The same step for two channels at once, the left in the low lane: this stage's
+    // coefficients with the states of `left` and `right`.
+    void tickPair(__m128d& x, Trapezoidal& left, Trapezoidal& right, int32_t filterType) const
+    {
+        __m128d s1Pair = _mm_set_pd(right.s1, left.s1);
+        __m128d s2Pair = _mm_set_pd(right.s2, left.s2);
+        const __m128d drive = x - s2Pair;
+        const __m128d t1 = s1Pair * _mm_set1_pd(g1) + _mm_set1_pd(g0) * drive;
+        const __m128d t2 = drive * _mm_set1_pd(g2) + _mm_set1_pd(g0) * s1Pair;
+        const __m128d band = s1Pair + t1;
+        const __m128d low = s2Pair + t2;
+        s1Pair += _mm_set1_pd(2.0) * t1;
+        s2Pair += _mm_set1_pd(2.0) * t2;
+        _mm_storel_pd(&left.s1, s1Pair);
+        _mm_storeh_pd(&right.s1, s1Pair);
+        _mm_storel_pd(&left.s2, s2Pair);
+        _mm_storeh_pd(&right.s2, s2Pair);
+        const __m128d y = mixed(mixFor(filterType), x, band, low);
+        const __m128d tiny = _mm_set1_pd(smallestNormalFloat);
+        const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), y);
+        x = _mm_andnot_pd(_mm_cmplt_pd(magnitude, tiny), y);
     }
 
 private:
@@ -70,9 +93,15 @@ private:
         return listed ? mixes[static_cast<std::size_t>(filterType)] : silent;
     }
 
+    template <typename Value> Value mixed(const Mix& mix, Value x, Value band, Value low) const
+    {
+        return mix.input * x + (mix.band + mix.bandTimesK * k) * band + mix.low * low;
+    }
+
+    static constexpr double smallestNormalFloat = 1.175494351e-38;
+
     static double flushTiny(double y)
     {
-        constexpr double smallestNormalFloat = 1.175494351e-38;
         return (y < smallestNormalFloat && y > -smallestNormalFloat) ? 0.0 : y;
     }
 };

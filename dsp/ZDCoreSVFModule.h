@@ -34,6 +34,13 @@ public:
 
     double processLeft(double x) override { return processChannel(leftStages, x); }
     double processRight(double x) override { return processChannel(rightStages, x); }
+    // Both channels at once, the left in the low lane; the same results as the two calls.
+    __m128d processPair(__m128d x)
+    {
+        for (int32_t i = 0; i < stageCount; ++i)
+            leftStages[i].tickPair(x, leftStages[i], rightStages[i], filterType);
+        return x;
+    }
 
 private:
     double processChannel(Trapezoidal* stages, double x) const
