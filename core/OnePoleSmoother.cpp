@@ -10,9 +10,3 @@ void OnePoleSmoother::prepare(double sampleRate, double timeSeconds, double valu
     oneMinusCoefficient = 1.0 - coefficient;
     current = value;
 }
-
-double OnePoleSmoother::step(double target)
-{
-    current = target * oneMinusCoefficient + coefficient * current;
-    return current;
-}

@@ -7,7 +7,17 @@ class OnePoleSmoother
 public:
     // c = exp(-2 pi / (sampleRate * timeSeconds)); the state jumps to `value` (no glide).
     void prepare(double sampleRate, double timeSeconds, double value);
-    double step(double target);
+    double step(double target)
+    {
+        current = target * oneMinusCoefficient + coefficient * current;
+        return current;
+    }
+    // True when a step toward `target` would leave the state exactly as it is, so that every
+    // further step would too.
+    bool isSettledAt(double target) const
+    {
+        return target * oneMinusCoefficient + coefficient * current == current;
+    }
     double state() const { return current; }
 
 private:

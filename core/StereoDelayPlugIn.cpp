@@ -228,6 +228,8 @@ void StereoDelayPlugIn::processFrames(float** inputs, float** outputs, uint32_t 
     const float* inRight = channels == 2 && inputs[1] ? inputs[1] : inLeft;
     float* outLeft = outputs[0];
     float* outRight = channels == 2 ? outputs[1] : nullptr;
+    // Settled smoothers stay settled while their controls hold, which they do within a block.
+    const bool gliding = !parameterSmoothingSettled();
 
     for (uint32_t frame = 0; frame < frames; ++frame)
     {
@@ -238,7 +240,8 @@ void StereoDelayPlugIn::processFrames(float** inputs, float** outputs, uint32_t 
         float outR = 0.0f;
         if (frameNeedsProcessing(inL, inR))
         {
-            advanceParameterSmoothing();
+            if (gliding)
+                advanceParameterSmoothing();
             double engineL = 0.0;
             double engineR = 0.0;
             engine.processSample(inL, inR, &engineL, &engineR);
@@ -281,6 +284,18 @@ void StereoDelayPlugIn::reactToHostTempo()
     updateDelayTimes();
     setupModulation();
     tempoChangedForEditor.store(true, std::memory_order_release);
+}
+
+bool StereoDelayPlugIn::parameterSmoothingSettled() const
+{
+    const bool delaysLinked = isSwitchOn(m_ctrlDelayLink);
+    const bool leftGlides = !isSwitchOn(m_ctrlLeftDelaySync);
+    const bool rightGlides = !delaysLinked && !isSwitchOn(m_ctrlRightDelaySync);
+    return (!leftGlides || delayLeftSmoother.isSettledAt(loadAsDouble(m_ctrlDelayMS))) &&
+           (!rightGlides || delayRightSmoother.isSettledAt(loadAsDouble(m_ctrlRightDelayMS))) &&
+           outputGainSmoother.isSettledAt(loadAsDouble(m_ctrlOutputGain)) &&
+           inputGainSmoother.isSettledAt(loadAsDouble(m_ctrlInputGain)) &&
+           dryWetSmoother.isSettledAt(loadAsDouble(m_ctrlWetLevelPercent));
 }
 
 void StereoDelayPlugIn::advanceParameterSmoothing()

@@ -60,6 +60,8 @@ public:
 
     void applyAllControls();
     void advanceParameterSmoothing();
+    // True when no smoother would move: advanceParameterSmoothing would change nothing.
+    bool parameterSmoothingSettled() const;
     void setupModulation();
     void clampSyncedIndices();
     void updateDelayTimes();
