@@ -23,6 +23,9 @@ public:
         return true;
     }
 
+    double plainFromNormalized(uint32_t, double normalized) const override { return normalized; }
+    double normalizedFromPlain(uint32_t, double plainValue) const override { return plainValue; }
+
     std::vector<int32_t> blockSizes;
 
 private:

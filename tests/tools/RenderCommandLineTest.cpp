@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -245,3 +246,141 @@ TEST_F(RenderCommandLine, SummaryOfTheDemoListsTheEchoes)
     EXPECT_NE(result.out.find("output  L: peak"), std::string::npos) << result.out;
 }
 } // namespace
+
+class RenderPresetRoundTrip : public RenderCommandLine
+{
+protected:
+    // Renders noise once with the settings on the command line and once from a preset saved
+    // from them; returns the largest sample difference between the two.
+    float renderBothWays(const std::vector<std::string>& settings)
+    {
+        const std::string preset = folder.file("Saved.txt");
+        std::vector<std::string> save{"--save-preset", preset,          "--author",
+                                      "Ann",           "--description", "Warm tape"};
+        save.insert(save.end(), settings.begin(), settings.end());
+        EXPECT_EQ(run(save).exitCode, 0);
+        savedText = readText(preset);
+
+        const std::vector<std::string> signal{"--gen", "noise", "--seconds", "0.3", "--tail", "1"};
+        std::vector<std::string> direct = signal;
+        direct.insert(direct.end(), settings.begin(), settings.end());
+        direct.push_back(folder.file("direct.wav"));
+        std::vector<std::string> fromPreset = signal;
+        fromPreset.insert(fromPreset.end(), {"--preset", preset, folder.file("preset.wav")});
+        EXPECT_EQ(run(direct).exitCode, 0);
+        EXPECT_EQ(run(fromPreset).exitCode, 0);
+
+        return largestDifference(readAudio(folder.file("direct.wav")),
+                                 readAudio(folder.file("preset.wav")));
+    }
+
+    static float largestDifference(const AudioBuffer& a, const AudioBuffer& b)
+    {
+        EXPECT_EQ(a.channels.size(), b.channels.size());
+        float largest = 0.0f;
+        for (size_t c = 0; c < std::min(a.channels.size(), b.channels.size()); ++c)
+        {
+            EXPECT_EQ(a.channels[c].size(), b.channels[c].size());
+            for (size_t i = 0; i < std::min(a.channels[c].size(), b.channels[c].size()); ++i)
+                largest = std::max(largest, std::fabs(a.channels[c][i] - b.channels[c][i]));
+        }
+        return largest;
+    }
+
+    std::string savedText;
+};
+
+TEST_F(RenderPresetRoundTrip, WholeNumberSettingsComeBackAsTheyWere)
+{
+    const float difference = renderBothWays(
+        {"--set", "Delay Left=375", "--set", "Link Delay=OFF", "--set", "Delay Right=500", "--set",
+         "Mod Power=ON", "--set", "Mod Effect=PHASER", "--set", "Mod Cutoff=2500", "--set",
+         "Output Mode=PINGPONG", "--set", "Diffusion=40"});
+    // The whole numbers return exactly; the float controls left at their defaults (feedback,
+    // modulation rate) return to six significant digits.
+    EXPECT_LT(difference, 1e-4f);
+    EXPECT_EQ(savedText.rfind("Author:Ann\r\nDescription:Warm tape\r\nDelay Left:0:0.1875\r\n", 0),
+              0u)
+        << savedText;
+    EXPECT_EQ(std::count(savedText.begin(), savedText.end(), '\n'), 38);
+}
+
+TEST_F(RenderPresetRoundTrip, FractionalSettingsComeBackWithinTheFilePrecision)
+{
+    // Six significant digits per value, and the volt/octave curve's approximate inverse
+    // (0.7 Hz comes back as 0.6999 Hz), leave differences far below hearing.
+    const float difference =
+        renderBothWays({"--set", "Input Gain=-3.5", "--set", "Mod Power=ON", "--set",
+                        "Mod Effect=PHASER", "--set", "Mod Rate=0.7", "--set", "Dry / Wet=33.3"});
+    EXPECT_GT(difference, 0.0f);
+    EXPECT_LT(difference, 2e-3f) << "about -54 dBFS at worst";
+}
+
+TEST_F(RenderCommandLine, SetValuesOverrideThePreset)
+{
+    const std::string preset = folder.file("Short.txt");
+    ASSERT_EQ(
+        run({"--save-preset", preset, "--set", "Delay Left=50", "--set", "Dry / Wet=100"}).exitCode,
+        0);
+    const std::string out = folder.file("out.wav");
+    ASSERT_EQ(run({"--gen", "impulse", "--seconds", "0.2", "--tail", "0", "--preset", preset,
+                   "--set", "Delay Left=100", out})
+                  .exitCode,
+              0);
+    EXPECT_EQ(firstSoundingFrame(readAudio(out).channels[0]), 4800);
+}
+
+TEST_F(RenderCommandLine, UnusablePresetFilesFailWithTheirMessage)
+{
+    const std::string noAuthor = folder.file("no-author.txt");
+    std::ofstream(noAuthor) << "Description:x\r\nDelay Left:0:1\r\n";
+    const std::string noDescription = folder.file("no-description.txt");
+    std::ofstream(noDescription) << "Author:x\r\nNotes:y\r\n";
+    const std::string out = folder.file("out.wav");
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {folder.file("absent.txt"), "Unable to open this preset file."},
+        {noAuthor, "Unable to open this preset file. Missing preset author."},
+        {noDescription, "Unable to open this preset file. Missing preset description."},
+    };
+    for (const auto& [path, message] : cases)
+    {
+        const auto result = run({"--gen", "impulse", "--preset", path, out});
+        EXPECT_NE(result.exitCode, 0) << path;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    const auto orphan = run({"--gen", "impulse", "--author", "Ann", out});
+    EXPECT_NE(orphan.exitCode, 0);
+    EXPECT_NE(orphan.err.find("--save-preset"), std::string::npos) << orphan.err;
+}
+
+TEST_F(RenderPresetRoundTrip, TheBundleSavesAndLoadsPresetsLikeThePlugInObject)
+{
+    const std::vector<std::string> settings{"--set",        "Delay Left=250", "--set",
+                                            "Mod Power=ON", "--set",          "Mod Effect=CHORUS",
+                                            "--set",        "Input Gain=2.5"};
+    std::vector<std::string> direct{"--save-preset", folder.file("direct.txt")};
+    direct.insert(direct.end(), settings.begin(), settings.end());
+    std::vector<std::string> bundle{"--plugin", MURMEX_BUNDLE_DIR, "--save-preset",
+                                    folder.file("bundle.txt")};
+    bundle.insert(bundle.end(), settings.begin(), settings.end());
+    ASSERT_EQ(run(direct).exitCode, 0);
+    const auto saved = run(bundle);
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(readText(folder.file("bundle.txt")), readText(folder.file("direct.txt")));
+
+    const std::vector<std::string> render{
+        "--gen",  "noise", "--seconds", "0.2",
+        "--tail", "0.5",   "--preset",  folder.file("direct.txt")};
+    std::vector<std::string> throughBundle{"--plugin", MURMEX_BUNDLE_DIR};
+    throughBundle.insert(throughBundle.end(), render.begin(), render.end());
+    throughBundle.push_back(folder.file("bundle.wav"));
+    std::vector<std::string> throughObject = render;
+    throughObject.push_back(folder.file("object.wav"));
+    ASSERT_EQ(run(throughBundle).exitCode, 0);
+    ASSERT_EQ(run(throughObject).exitCode, 0);
+    EXPECT_EQ(largestDifference(readAudio(folder.file("bundle.wav")),
+                                readAudio(folder.file("object.wav"))),
+              0.0f);
+}

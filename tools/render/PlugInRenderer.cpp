@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/render/PlugInRenderer.h"
 
+#include "host/mapping/ValueMapping.h"
 #include "tools/render/PlugInControlCatalog.h"
 
 #include <array>
@@ -64,4 +65,16 @@ bool PlugInRenderer::process(float** inputs, float** outputs, int32_t frames)
         plugIn->processBuffers(inputs, outputs, 2, static_cast<uint32_t>(frames));
     timeInfo.samplePosition += static_cast<uint64_t>(frames);
     return processed;
+}
+
+double PlugInRenderer::plainFromNormalized(uint32_t position, double normalized) const
+{
+    return VST3Binding::controlPlainValue(*plugIn->controlArray[position],
+                                          static_cast<float>(normalized), true);
+}
+
+double PlugInRenderer::normalizedFromPlain(uint32_t position, double plainValue) const
+{
+    return VST3Binding::normalizeControlValue(*plugIn->controlArray[position],
+                                              static_cast<float>(plainValue), true);
 }

@@ -18,6 +18,8 @@ public:
     std::vector<ControlDescription> describeControls() const override;
     bool start(const RenderSetup& setup, std::string& error) override;
     bool process(float** inputs, float** outputs, int32_t frames) override;
+    double plainFromNormalized(uint32_t position, double normalized) const override;
+    double normalizedFromPlain(uint32_t position, double plainValue) const override;
 
     StereoDelayPlugIn& plugInObject() { return *plugIn; }
 

@@ -5,6 +5,7 @@
 #include "tools/render/AudioFileWriter.h"
 #include "tools/render/ControlListing.h"
 #include "tools/render/OfflineRender.h"
+#include "tools/render/PresetSettings.h"
 #include "tools/render/ProgressBar.h"
 #include "tools/render/RenderOptionsParser.h"
 #include "tools/render/RenderSummary.h"
@@ -90,8 +91,22 @@ int RenderApplication::render(const RenderOptions& options, Renderer& renderer)
     std::string error;
     RenderSetup setup;
     const ControlSettings settings(renderer.describeControls());
-    if (!settings.resolveAll(options.controlSettings, setup.controlValues, error))
+    const std::vector<ControlDescription> presetControls = renderer.presetControls();
+    const PresetSettings presets(renderer, presetControls);
+    if (!options.presetInPath.empty() &&
+        !presets.read(options.presetInPath, setup.controlValues, error))
+        return fail(error, exitFailure);
+    std::vector<ControlValue> commandLineValues;
+    if (!settings.resolveAll(options.controlSettings, commandLineValues, error))
         return fail(error, exitUsage);
+    setup.controlValues.insert(setup.controlValues.end(), commandLineValues.begin(),
+                               commandLineValues.end());
+    if (!options.presetOutPath.empty() &&
+        !presets.write(options.presetOutPath, options.presetAuthor.value_or(""),
+                       options.presetDescription.value_or(""), setup.controlValues, error))
+        return fail(error, exitFailure);
+    if (options.outputPath.empty())
+        return exitSuccess;
     AudioBuffer input;
     if (!loadInput(options, input, error))
         return fail(error, exitFailure);

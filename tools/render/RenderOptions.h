@@ -21,8 +21,12 @@ struct RenderOptions
     std::optional<double> tempoBpm;
     // A built .vst3 bundle to render through instead of the plug-in object linked in.
     std::string pluginPath;
-    std::string stateInPath;  // state record loaded into the bundle's effect before the render
-    std::string stateOutPath; // state record saved from it after the render
+    std::string stateInPath;   // state record loaded into the bundle's effect before the render
+    std::string stateOutPath;  // state record saved from it after the render
+    std::string presetInPath;  // preset file applied before the --set values
+    std::string presetOutPath; // preset file written with the resulting settings
+    std::optional<std::string> presetAuthor;
+    std::optional<std::string> presetDescription;
     int32_t blockFrames = 512;
     double tailSeconds = 2.0;
     bool listControls = false;

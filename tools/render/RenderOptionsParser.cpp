@@ -130,6 +130,28 @@ bool applyStateOut(RenderOptions& options, std::string_view value, std::string& 
     return applyPath(options.stateOutPath, value, "--state-out", error);
 }
 
+bool applyPreset(RenderOptions& options, std::string_view value, std::string& error)
+{
+    return applyPath(options.presetInPath, value, "--preset", error);
+}
+
+bool applySavePreset(RenderOptions& options, std::string_view value, std::string& error)
+{
+    return applyPath(options.presetOutPath, value, "--save-preset", error);
+}
+
+bool applyAuthor(RenderOptions& options, std::string_view value, std::string&)
+{
+    options.presetAuthor = std::string(value);
+    return true;
+}
+
+bool applyDescription(RenderOptions& options, std::string_view value, std::string&)
+{
+    options.presetDescription = std::string(value);
+    return true;
+}
+
 bool applyListParams(RenderOptions& options, std::string_view, std::string&)
 {
     options.listControls = true;
@@ -166,6 +188,13 @@ constexpr std::array optionTable{
                applyStateIn},
     OptionSpec{"--state-out", "FILE", "save the effect's state after rendering (needs --plugin)",
                applyStateOut},
+    OptionSpec{"--preset", "FILE", "apply a preset file first (--set values override it)",
+               applyPreset},
+    OptionSpec{"--save-preset", "FILE",
+               "write the settings as a preset file (with no output file: only save)",
+               applySavePreset},
+    OptionSpec{"--author", "TEXT", "author written by --save-preset", applyAuthor},
+    OptionSpec{"--description", "TEXT", "description written by --save-preset", applyDescription},
     OptionSpec{"--summary", "", "print levels and echo times after rendering", applySummary},
     OptionSpec{"--list-params", "", "list the controls and exit", applyListParams},
     OptionSpec{"--help", "", "show this help and exit", applyHelp},
@@ -238,7 +267,15 @@ bool RenderOptionsParser::checkPositionals(std::span<const std::string_view> pos
         error = "--state-in and --state-out need --plugin BUNDLE";
         return false;
     }
+    if (options.presetOutPath.empty() && (options.presetAuthor || options.presetDescription))
+    {
+        error = "--author and --description go with --save-preset FILE";
+        return false;
+    }
     if (options.listControls && positionals.empty())
+        return true;
+    // Saving a preset needs no audio at all.
+    if (!options.presetOutPath.empty() && positionals.empty() && !options.generatedSignal)
         return true;
     if (!options.generatedSignal && (options.generatedSeconds || options.generatedSampleRate))
     {

@@ -31,6 +31,15 @@ public:
     virtual bool start(const RenderSetup& setup, std::string& error) = 0;
     virtual bool process(float** inputs, float** outputs, int32_t frames) = 0;
 
+    // A control's plain value for a normalized value that includes its taper (the values
+    // hosts, the editor and preset files use), and back, as the effect itself maps them.
+    virtual double plainFromNormalized(uint32_t position, double normalized) const = 0;
+    virtual double normalizedFromPlain(uint32_t position, double plainValue) const = 0;
+
+    // The controls as preset files name them: by the plug-in's control ids, which a host
+    // interface does not carry. Positions match describeControls().
+    virtual std::vector<ControlDescription> presetControls() const { return describeControls(); }
+
     // The effect's saved state (as a host stores it), read before start() and written after
     // the render. Only renderers that host the effect through its plug-in interface have one.
     virtual bool readStateFile(const std::string&, std::string& error)

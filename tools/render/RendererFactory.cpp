@@ -6,7 +6,11 @@
 
 std::unique_ptr<Renderer> RendererFactory::create(const RenderOptions& options, std::string& error)
 {
-    if (!options.pluginPath.empty())
-        return Vst3BundleRenderer::load(options.pluginPath, error);
-    return std::make_unique<PlugInRenderer>();
+    if (options.pluginPath.empty())
+        return std::make_unique<PlugInRenderer>();
+    std::unique_ptr<Vst3BundleRenderer> bundle =
+        Vst3BundleRenderer::load(options.pluginPath, error);
+    if (bundle)
+        bundle->setProductControls(PlugInRenderer().describeControls());
+    return bundle;
 }

@@ -275,6 +275,20 @@ bool Vst3BundleRenderer::process(float** inputs, float** outputs, int32_t frames
     return processBlock(inputs, outputs, frames, nullptr) == kResultOk;
 }
 
+double Vst3BundleRenderer::plainFromNormalized(uint32_t position, double normalized) const
+{
+    if (position >= parameterIds.size())
+        return 0.0;
+    return controller->normalizedParamToPlain(parameterIds[position], normalized);
+}
+
+double Vst3BundleRenderer::normalizedFromPlain(uint32_t position, double plainValue) const
+{
+    if (position >= parameterIds.size())
+        return 0.0;
+    return controller->plainParamToNormalized(parameterIds[position], plainValue);
+}
+
 bool Vst3BundleRenderer::readStateFile(const std::string& path, std::string& error)
 {
     std::ifstream file(path, std::ios::binary);

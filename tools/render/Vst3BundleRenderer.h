@@ -28,6 +28,14 @@ public:
     std::vector<ControlDescription> describeControls() const override;
     bool start(const RenderSetup& setup, std::string& error) override;
     bool process(float** inputs, float** outputs, int32_t frames) override;
+    double plainFromNormalized(uint32_t position, double normalized) const override;
+    double normalizedFromPlain(uint32_t position, double plainValue) const override;
+    std::vector<ControlDescription> presetControls() const override { return productControls; }
+    // The product's own control table (ids and positions), for preset files.
+    void setProductControls(std::vector<ControlDescription> controls)
+    {
+        productControls = std::move(controls);
+    }
 
     // The effect's state record as a host stores it in a project, to and from a file.
     // Loading is meant for before start(); the control values of start() are applied on top.
@@ -54,4 +62,5 @@ private:
     std::vector<Steinberg::Vst::ParamID> parameterIds; // by control position
     Steinberg::Vst::ProcessContext context{};
     bool hasTempo = false;
+    std::vector<ControlDescription> productControls;
 };
