@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The left/right pair forms against the per-channel calls they replace: the same numbers,
+// bit for bit, in the right lanes, with the states evolving alike.
+#include "dsp/AllpassLine.h"
+#include "dsp/EnvelopeDetector.h"
+#include "dsp/PhaserStage.h"
+#include "dsp/ZDCoreSVFModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+using namespace ZarnikCore;
+
+namespace
+{
+
+double low(__m128d pair)
+{
+    return _mm_cvtsd_f64(pair);
+}
+
+double high(__m128d pair)
+{
+    return _mm_cvtsd_f64(_mm_unpackhi_pd(pair, pair));
+}
+
+// Different signals per channel, with silent stretches and loud bursts.
+class StereoNoise
+{
+public:
+    std::pair<double, double> next()
+    {
+        ++frame;
+        const double gain = (frame / 3000) % 3 == 0 ? 0.0 : ((frame / 3000) % 3 == 1 ? 0.3 : 2.0);
+        return {gain * noise(random), gain * 0.5 * noise(random)};
+    }
+
+private:
+    std::mt19937_64 random{5};
+    std::normal_distribution<double> noise{0.0, 1.0};
+    int64_t frame = 0;
+};
+
+constexpr int32_t framesToCompare = 20000;
+
+} // namespace
+
+TEST(StereoPairs, StateVariableFilterPairEqualsBothChannels)
+{
+    for (const int32_t filterType : {0, 1, 3, 4, 5, 10, 7})
+    {
+        ZDCoreSVFModule single;
+        ZDCoreSVFModule paired;
+        for (ZDCoreSVFModule* filter : {&single, &paired})
+        {
+            filter->filterType = filterType;
+            filter->setSampleRate(48000.0);
+        }
+        StereoNoise noise;
+        for (int32_t n = 0; n < framesToCompare; ++n)
+        {
+            const double cutoffHz = 100.0 + 40.0 * (n % 400);
+            single.setParameters(cutoffHz, 2.0, 0.0);
+            paired.setParameters(cutoffHz, 2.0, 0.0);
+            const auto [left, right] = noise.next();
+            const __m128d y = paired.processPair(_mm_set_pd(right, left));
+            ASSERT_EQ(low(y), single.processLeft(left)) << filterType << " frame " << n;
+            ASSERT_EQ(high(y), single.processRight(right)) << filterType << " frame " << n;
+        }
+    }
+}
+
+TEST(StereoPairs, PhaserStagePairEqualsBothChannels)
+{
+    PhaserStage single;
+    PhaserStage paired;
+    single.prepare(48000.0);
+    paired.prepare(48000.0);
+    StereoNoise noise;
+    for (int32_t n = 0; n < framesToCompare; ++n)
+    {
+        const double frequencyHz = 160.0 * (1.0 + (n % 900) * 0.01);
+        single.setFrequency(frequencyHz);
+        paired.setFrequency(frequencyHz);
+        const auto [left, right] = noise.next();
+        const __m128d y = paired.tickPair(_mm_set_pd(right, left));
+        ASSERT_EQ(low(y), single.tickLeft(left)) << n;
+        ASSERT_EQ(high(y), single.tickRight(right)) << n;
+    }
+}
+
+TEST(StereoPairs, DetectorPairEqualsBothDetectors)
+{
+    struct Setting
+    {
+        int32_t mode;
+        bool decibels;
+        double attackMs;
+        double releaseMs;
+    };
+    const Setting settings[] = {
+        {EnvelopeDetector::rootMeanSquare, false, 0.1, 15.0},
+        {EnvelopeDetector::rootMeanSquare, true, 20.0, 15.0},
+        {EnvelopeDetector::rootMeanSquare, false, 0.0, 15.0},
+        {EnvelopeDetector::meanSquare, false, 5.0, 50.0},
+        {EnvelopeDetector::peak, true, 1.0, 100.0},
+    };
+    for (const Setting& setting : settings)
+    {
+        EnvelopeDetector single[2];
+        EnvelopeDetector paired[2];
+        for (EnvelopeDetector* detector : {&single[0], &single[1], &paired[0], &paired[1]})
+            detector->init(48000.0, setting.attackMs, setting.releaseMs, true, setting.mode,
+                           setting.decibels);
+        StereoNoise noise;
+        for (int32_t n = 0; n < framesToCompare; ++n)
+        {
+            const auto [left, right] = noise.next();
+            const __m128d x = _mm_set_pd(right, left);
+            const bool tracking = n % 2 == 0;
+            const __m128d y = tracking ? EnvelopeDetector::trackPair(paired[0], paired[1], x)
+                                       : EnvelopeDetector::detectPair(paired[0], paired[1], x);
+            const double expectedLeft = tracking ? single[0].track(left) : single[0].detect(left);
+            const double expectedRight =
+                tracking ? single[1].track(right) : single[1].detect(right);
+            ASSERT_EQ(low(y), expectedLeft) << setting.mode << " frame " << n;
+            ASSERT_EQ(high(y), expectedRight) << setting.mode << " frame " << n;
+            ASSERT_EQ(paired[0].output, single[0].output);
+            ASSERT_EQ(paired[1].output, single[1].output);
+        }
+    }
+}
+
+TEST(StereoPairs, AllpassPairEqualsBothLines)
+{
+    struct Lines
+    {
+        AllpassLine left;
+        AllpassLine right;
+    };
+    for (const int32_t length : {1, 7, 113})
+    {
+        Lines single;
+        Lines paired;
+        for (AllpassLine* line : {&single.left, &single.right, &paired.left, &paired.right})
+        {
+            line->allocate(length + 2);
+            line->setDelaySamples(length);
+        }
+        single.left.coefficient = paired.left.coefficient = 0.7;
+        single.right.coefficient = paired.right.coefficient = -0.6;
+        StereoNoise noise;
+        for (int32_t n = 0; n < framesToCompare; ++n)
+        {
+            const auto [left, right] = noise.next();
+            const __m128d y =
+                AllpassLine::tickPair(paired.left, paired.right, _mm_set_pd(right, left));
+            ASSERT_EQ(low(y), single.left.tick(left)) << length << " frame " << n;
+            ASSERT_EQ(high(y), single.right.tick(right)) << length << " frame " << n;
+        }
+    }
+}
+
+// Lines out of step (here: different lengths) still give each line's own result.
+TEST(StereoPairs, AllpassPairOutOfStepFallsBackToSingleTicks)
+{
+    AllpassLine single[2];
+    AllpassLine paired[2];
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        const int32_t length = i == 0 ? 5 : 9;
+        for (AllpassLine* line : {&single[i], &paired[i]})
+        {
+            line->allocate(length + 2);
+            line->setDelaySamples(length);
+            line->coefficient = 0.5;
+        }
+    }
+    StereoNoise noise;
+    for (int32_t n = 0; n < 2000; ++n)
+    {
+        const auto [left, right] = noise.next();
+        const __m128d y = AllpassLine::tickPair(paired[0], paired[1], _mm_set_pd(right, left));
+        ASSERT_EQ(low(y), single[0].tick(left)) << n;
+        ASSERT_EQ(high(y), single[1].tick(right)) << n;
+    }
+}
