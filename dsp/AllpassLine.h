@@ -20,7 +20,7 @@ public:
     {
         if (buffer == nullptr)
             return x;
-        const double delayed = delayedTerm();
+        const double delayed = useFilteredFeedback ? filteredSample : pending;
         double y = x;
         double w = x;
         if (readIndex != writeIndex)
@@ -37,39 +37,33 @@ public:
         return y;
     }
 
-    // One tick of a left and a right line that run in step (the same size and positions, as
-    // in the diffusion network), with x and the result holding the left in the low lane.
-    // The same results as a tick on each; lines out of step are ticked one by one.
-    static __m128d tickPair(AllpassLine& left, AllpassLine& right, __m128d x)
+    // One tick of a left and a right line that run in step: the same size and positions, as
+    // the diffusion network keeps its lines. x, `delayed` (each line's delayed term: pending,
+    // or with useFilteredFeedback the owner's filteredSample) and the result hold the left in
+    // the low lane. The same results as a tick on each line.
+    static __m128d tickPair(AllpassLine& left, AllpassLine& right, __m128d x, __m128d delayed)
     {
-        if (left.buffer == nullptr || right.buffer == nullptr || left.size != right.size ||
-            left.writeIndex != right.writeIndex || left.readIndex != right.readIndex)
-            return _mm_set_pd(right.tick(_mm_cvtsd_f64(_mm_unpackhi_pd(x, x))),
-                              left.tick(_mm_cvtsd_f64(x)));
+        if (left.buffer == nullptr || right.buffer == nullptr)
+            return x;
+        const int32_t writeAt = left.writeIndex;
         __m128d y = x;
         __m128d w = x;
-        if (left.readIndex != left.writeIndex)
+        if (left.readIndex != writeAt)
         {
-            const __m128d delayed = _mm_set_pd(right.delayedTerm(), left.delayedTerm());
             const __m128d c = _mm_set_pd(right.coefficient, left.coefficient);
             w = x + c * delayed;
             y = delayed - c * w;
         }
-        _mm_storel_pd(&left.buffer[left.writeIndex], w);
-        _mm_storeh_pd(&right.buffer[left.writeIndex], w);
-        if (++left.writeIndex >= left.size)
-            left.writeIndex = 0;
-        if (++left.readIndex >= left.size)
-            left.readIndex = 0;
-        right.writeIndex = left.writeIndex;
-        right.readIndex = left.readIndex;
-        left.pending = left.buffer[left.readIndex];
-        right.pending = right.buffer[left.readIndex];
+        _mm_storel_pd(&left.buffer[writeAt], w);
+        _mm_storeh_pd(&right.buffer[writeAt], w);
+        const int32_t nextWrite = writeAt + 1 >= left.size ? 0 : writeAt + 1;
+        const int32_t nextRead = left.readIndex + 1 >= left.size ? 0 : left.readIndex + 1;
+        left.writeIndex = right.writeIndex = nextWrite;
+        left.readIndex = right.readIndex = nextRead;
+        left.pending = left.buffer[nextRead];
+        right.pending = right.buffer[nextRead];
         return y;
     }
-
-private:
-    double delayedTerm() const { return useFilteredFeedback ? filteredSample : pending; }
 };
 
 } // namespace ZarnikCore

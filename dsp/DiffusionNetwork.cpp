@@ -62,10 +62,14 @@ __m128d DiffusionNetwork::diffusePair(__m128d x)
 {
     __m128d loop = _mm_set_pd(outerRight.pending, outerLeft.pending);
     for (int32_t i = 0; i < innerCount; ++i)
-        loop = AllpassLine::tickPair(innerLeft[i], innerRight[i], loop);
+    {
+        const __m128d delayed = _mm_set_pd(innerRight[i].pending, innerLeft[i].pending);
+        loop = AllpassLine::tickPair(innerLeft[i], innerRight[i], loop, delayed);
+    }
+    // The outer lines' delayed term comes back through the inner chain.
     _mm_storel_pd(&outerLeft.filteredSample, loop);
     _mm_storeh_pd(&outerRight.filteredSample, loop);
-    return AllpassLine::tickPair(outerLeft, outerRight, x);
+    return AllpassLine::tickPair(outerLeft, outerRight, x, loop);
 }
 
 void DiffusionNetwork::process(double inL, double inR, double* outL, double* outR)

@@ -30,6 +30,8 @@ double high(__m128d pair)
 class StereoNoise
 {
 public:
+    explicit StereoNoise(uint64_t seed = 5) : random(seed) {}
+
     std::pair<double, double> next()
     {
         ++frame;
@@ -38,7 +40,7 @@ public:
     }
 
 private:
-    std::mt19937_64 random{5};
+    std::mt19937_64 random;
     std::normal_distribution<double> noise{0.0, 1.0};
     int64_t frame = 0;
 };
@@ -133,6 +135,8 @@ TEST(StereoPairs, DetectorPairEqualsBothDetectors)
     }
 }
 
+// Plain lines take their own delayed sample; lines with filtered feedback (the diffusion's outer
+// allpasses) the value their owner feeds back, here a separate noise.
 TEST(StereoPairs, AllpassPairEqualsBothLines)
 {
     struct Lines
@@ -140,50 +144,36 @@ TEST(StereoPairs, AllpassPairEqualsBothLines)
         AllpassLine left;
         AllpassLine right;
     };
-    for (const int32_t length : {1, 7, 113})
+    for (const bool filteredFeedback : {false, true})
     {
-        Lines single;
-        Lines paired;
-        for (AllpassLine* line : {&single.left, &single.right, &paired.left, &paired.right})
+        for (const int32_t length : {1, 7, 113})
         {
-            line->allocate(length + 2);
-            line->setDelaySamples(length);
+            Lines single;
+            Lines paired;
+            for (AllpassLine* line : {&single.left, &single.right, &paired.left, &paired.right})
+            {
+                line->allocate(length + 2);
+                line->setDelaySamples(length);
+                line->useFilteredFeedback = filteredFeedback;
+            }
+            single.left.coefficient = paired.left.coefficient = 0.7;
+            single.right.coefficient = paired.right.coefficient = -0.6;
+            StereoNoise noise;
+            StereoNoise feedback(17);
+            for (int32_t n = 0; n < framesToCompare; ++n)
+            {
+                const auto [left, right] = noise.next();
+                const auto [fedBackLeft, fedBackRight] = feedback.next();
+                single.left.filteredSample = fedBackLeft;
+                single.right.filteredSample = fedBackRight;
+                const __m128d delayed = filteredFeedback
+                                            ? _mm_set_pd(fedBackRight, fedBackLeft)
+                                            : _mm_set_pd(paired.right.pending, paired.left.pending);
+                const __m128d y = AllpassLine::tickPair(paired.left, paired.right,
+                                                        _mm_set_pd(right, left), delayed);
+                ASSERT_EQ(low(y), single.left.tick(left)) << length << " frame " << n;
+                ASSERT_EQ(high(y), single.right.tick(right)) << length << " frame " << n;
+            }
         }
-        single.left.coefficient = paired.left.coefficient = 0.7;
-        single.right.coefficient = paired.right.coefficient = -0.6;
-        StereoNoise noise;
-        for (int32_t n = 0; n < framesToCompare; ++n)
-        {
-            const auto [left, right] = noise.next();
-            const __m128d y =
-                AllpassLine::tickPair(paired.left, paired.right, _mm_set_pd(right, left));
-            ASSERT_EQ(low(y), single.left.tick(left)) << length << " frame " << n;
-            ASSERT_EQ(high(y), single.right.tick(right)) << length << " frame " << n;
-        }
-    }
-}
-
-// Lines out of step (here: different lengths) still give each line's own result.
-TEST(StereoPairs, AllpassPairOutOfStepFallsBackToSingleTicks)
-{
-    AllpassLine single[2];
-    AllpassLine paired[2];
-    for (int32_t i = 0; i < 2; ++i)
-    {
-        const int32_t length = i == 0 ? 5 : 9;
-        for (AllpassLine* line : {&single[i], &paired[i]})
-        {
-            line->allocate(length + 2);
-            line->setDelaySamples(length);
-            line->coefficient = 0.5;
-        }
-    }
-    StereoNoise noise;
-    for (int32_t n = 0; n < 2000; ++n)
-    {
-        const auto [left, right] = noise.next();
-        const __m128d y = AllpassLine::tickPair(paired[0], paired[1], _mm_set_pd(right, left));
-        ASSERT_EQ(low(y), single[0].tick(left)) << n;
-        ASSERT_EQ(high(y), single[1].tick(right)) << n;
     }
 }
