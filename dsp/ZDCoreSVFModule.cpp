@@ -10,6 +10,7 @@ namespace ZarnikCore
 void ZDCoreSVFModule::setSampleRate(double fs)
 {
     sampleRate = fs;
+    piOverSampleRate = std::numbers::pi / fs;
     nyquist = fs * 0.5;
     maxFrequency = nyquist * 0.95;
 }
@@ -26,7 +27,7 @@ int32_t ZDCoreSVFModule::reset()
 
 void ZDCoreSVFModule::setParameters(double frequencyHz, double q, double /*gain*/)
 {
-    const double w = std::numbers::pi * std::min(frequencyHz, maxFrequency) / sampleRate;
+    const double w = std::min(frequencyHz, maxFrequency) * piOverSampleRate;
     Trapezoidal& left = leftStages[0];
     left.setCoefficients(w, q);
     Trapezoidal& right = rightStages[0];

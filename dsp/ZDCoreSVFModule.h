@@ -5,6 +5,7 @@
 #include "dsp/ZDCoreFilterModule.h"
 
 #include <cstdint>
+#include <numbers>
 
 namespace ZarnikCore
 {
@@ -43,6 +44,10 @@ public:
     }
 
 private:
+    // Set with the sample rate: the swept filters set their frequency every sample, and a
+    // multiplication is quicker than a division.
+    double piOverSampleRate = std::numbers::pi / 44100.0;
+
     double processChannel(Trapezoidal* stages, double x) const
     {
         for (int32_t i = 0; i < stageCount; ++i)
