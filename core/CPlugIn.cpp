@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "core/JoystickMix.h"
 #include "core/RelaxedAtomic.h"
@@ -434,7 +435,13 @@ void CPlugIn::collectMeters(HostMessage& msg)
 void CPlugIn::finishControlSetup()
 {
     for (size_t button = 0; button < kAssignableButtonCount; ++button)
-        assignableButtonNames[button] = "B" + std::to_string(button + 1);
+    {
+        // Built apart and moved in: g++ 12 at -O2 warns falsely (-Wrestrict) when a literal is
+        // copied into an existing string.
+        std::string name("B");
+        name += std::to_string(button + 1);
+        assignableButtonNames[button] = std::move(name);
+    }
     hasCustomEditor = true;
     tailMs = 500.0f;
     latencySamples = 0.0f;

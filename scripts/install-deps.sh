@@ -12,6 +12,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra libfreetype-dev fontconfig
   xvfb xdotool x11-utils
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  g++-mingw-w64-x86-64-posix wine64 wine
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -38,4 +38,6 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/fuzz -j "$jobs"
 ctest --test-dir build/fuzz --output-on-failure -L fuzz
 
+bash scripts/test-windows.sh
+
 echo "all test stages passed in $root"

@@ -70,7 +70,7 @@ PreferencesReadResult PreferencesFile::read(std::istream& in)
 
 PreferencesReadResult PreferencesFile::readFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(TextFile::nativePath(path), std::ios::binary);
     if (!file)
     {
         PreferencesReadResult result;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "userfiles/PresetReader.h"
 
+#include "userfiles/TextFile.h"
 #include "userfiles/TextNumbers.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ PresetReadResult PresetReader::read(std::istream& in)
 
 PresetReadResult PresetReader::readFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(TextFile::nativePath(path), std::ios::binary);
     if (!file)
     {
         PresetReadResult result;

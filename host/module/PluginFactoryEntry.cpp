@@ -29,7 +29,7 @@ void registerProductClasses(CPluginFactory& factory)
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) IPluginFactory* PLUGIN_API GetPluginFactory()
+extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
 {
     const PFactoryInfo info(kVendor, "", "", PFactoryInfo::kUnicode);
     return CPluginFactory::acquireShared(info, &registerProductClasses);

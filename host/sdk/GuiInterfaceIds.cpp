@@ -12,6 +12,7 @@ DEF_CLASS_IID(IPlugView)
 DEF_CLASS_IID(IPlugFrame)
 DEF_CLASS_IID(IPlugViewContentScaleSupport)
 
+#if SMTG_OS_LINUX
 namespace Linux
 {
 
@@ -20,4 +21,5 @@ DEF_CLASS_IID(ITimerHandler)
 DEF_CLASS_IID(IRunLoop)
 
 } // namespace Linux
+#endif
 } // namespace Steinberg

@@ -3,7 +3,9 @@
 
 #include "host/sdk/CPluginFactory.h"
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <mutex>
 
@@ -53,6 +55,8 @@ void* PluginModule::libraryHandle()
     return handle;
 }
 
+// Windows finds its library file differently (PluginModuleWindows.cpp).
+#ifndef _WIN32
 std::string PluginModule::libraryFolder()
 {
     Dl_info info{};
@@ -63,5 +67,6 @@ std::string PluginModule::libraryFolder()
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
+#endif
 
 } // namespace Steinberg

@@ -6,8 +6,7 @@
 
 extern "C" Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory();
 
-extern "C" __attribute__((visibility("default"))) AEffect*
-VSTPluginMain(audioMasterCallback hostCallback)
+extern "C" SMTG_EXPORT_SYMBOL AEffect* VSTPluginMain(audioMasterCallback hostCallback)
 {
     // A host that gives no callback, or does not tell its VST2 version, cannot drive the
     // effect.

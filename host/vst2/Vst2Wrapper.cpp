@@ -670,6 +670,10 @@ VstIntPtr Vst2Wrapper::getEditorRect(ERect** rect)
 
 VstIntPtr Vst2Wrapper::openEditor(void* parentWindow)
 {
+#ifdef _WIN32
+    (void)parentWindow;
+    return 0;
+#else
     if (!parentWindow || !ensureEditorView() ||
         editorView->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
         return 0;
@@ -686,22 +690,27 @@ VstIntPtr Vst2Wrapper::openEditor(void* parentWindow)
         return 0;
     }
     return 1;
+#endif
 }
 
 void Vst2Wrapper::closeEditor()
 {
+#ifndef _WIN32
     if (!editorFrame)
         return;
     editorView->removed();
     editorView->setFrame(nullptr);
     editorView = nullptr; // a reopened editor starts from a fresh view
     editorFrame.reset();
+#endif
 }
 
 void Vst2Wrapper::idleEditor()
 {
+#ifndef _WIN32
     if (editorFrame)
         editorFrame->idle();
+#endif
 }
 
 tresult PLUGIN_API Vst2Wrapper::queryInterface(const TUID iid, void** obj)

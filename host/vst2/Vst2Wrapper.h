@@ -2,7 +2,11 @@
 #pragma once
 
 #include "host/sdk/BlockParameterChanges.h"
+#ifdef _WIN32
+#include "pluginterfaces/gui/iplugview.h"
+#else
 #include "host/sdk/IdlePlugFrame.h"
+#endif
 #include "host/vst2/Vst2Protocol.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
@@ -154,7 +158,10 @@ private:
     std::vector<char> chunk;
 
     IPtr<IPlugView> editorView;
+#ifndef _WIN32
+    // There is no frame for Windows host windows yet: the editor is not offered there.
     std::unique_ptr<IdlePlugFrame> editorFrame;
+#endif
     ERect editorRect{};
 };
 

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+// The plug-in creates its settings folders on construction; keep them out of the real home.
+// Windows known folders cannot be redirected this way; the Windows tests run in a throwaway
+// wine prefix instead.
+#ifndef _WIN32
 namespace
 {
-// The plug-in creates its settings folders on construction; keep them out of the real home.
 class TemporaryHome : public ::testing::Environment
 {
 public:
@@ -37,6 +40,7 @@ private:
 [[maybe_unused]] ::testing::Environment* const temporaryHome =
     ::testing::AddGlobalTestEnvironment(new TemporaryHome);
 } // namespace
+#endif
 
 std::unique_ptr<StereoDelayPlugIn> makePreparedDelay(int32_t sampleRate)
 {

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows leg: cross-builds build/windows with MinGW-w64 (Release, no editor, no
+# benchmarks) and runs its tests under wine in a throwaway wine prefix inside the build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build/windows
+jobs=$(nproc)
+
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DMURMEX_BUILD_EDITOR=OFF -DMURMEX_BUILD_BENCHMARKS=OFF
+cmake --build "$build" -j "$jobs"
+
+# No desktop integration, no crash dialog: a crashing test must simply fail.
+export WINEPREFIX="$PWD/$build/wine-prefix"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+mkdir -p "$WINEPREFIX"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# One server for the whole run instead of one per test program.
+wineserver -p
+# Creating the prefix takes a few seconds; do it once before the tests start their clocks.
+wine cmd /c exit </dev/null >/dev/null 2>&1
+
+# The "threads" label is for the ThreadSanitizer build, as in the Linux stage.
+ctest --test-dir "$build" --output-on-failure --timeout 120 -j "$jobs" -LE threads
+echo "windows tests passed in $PWD/$build"

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Windows per-user folders, and file names outside the system code page carried as UTF-8
+// from the folder query to the file on disk.
+#include "core/UserFolders.h"
+#include "userfiles/PresetReader.h"
+#include "userfiles/TextFile.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string environmentUtf8(const wchar_t* name)
+{
+    wchar_t value[32768];
+    const DWORD length = GetEnvironmentVariableW(name, value, 32768);
+    if (length == 0 || length >= 32768)
+        return {};
+    const std::u8string text = fs::path(value).u8string();
+    return std::string(text.begin(), text.end());
+}
+
+fs::path fromUtf8(const std::string& text)
+{
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+TEST(WindowsUserFoldersTest, PrefsFileLivesInRoamingAppDataWhoseProductFoldersAreCreated)
+{
+    const std::string appData = environmentUtf8(L"APPDATA");
+    ASSERT_FALSE(appData.empty());
+    const std::string path = UserFolders::prefsFilePath();
+    EXPECT_EQ(path, appData + "\\ZarnikDale\\MurmexDelay\\Prefs.User.txt");
+    EXPECT_TRUE(path.ends_with("\\AppData\\Roaming\\ZarnikDale\\MurmexDelay\\Prefs.User.txt"))
+        << path;
+    EXPECT_TRUE(fs::is_directory(fromUtf8(appData + "\\ZarnikDale")));
+    EXPECT_TRUE(fs::is_directory(fromUtf8(path).parent_path()));
+    EXPECT_FALSE(fs::exists(fromUtf8(path))) << "only the folders are created";
+}
+
+TEST(WindowsUserFoldersTest, PresetsFolderIsUnderDocumentsWithATrailingBackslash)
+{
+    const std::string profile = environmentUtf8(L"USERPROFILE");
+    ASSERT_FALSE(profile.empty());
+    const std::string folder = UserFolders::presetsFolderPath();
+    EXPECT_EQ(folder, profile + "\\Documents\\ZarnikDale\\MurmexDelay\\Presets\\");
+}
+
+// A folder name no single-byte code page holds: written through the UTF-8 path, the file must
+// appear under exactly that wide name, and the readers must find it again.
+TEST(WindowsUserFoldersTest, FileNamesOutsideTheCodePageSurviveAsUtf8)
+{
+    const fs::path folder = fs::temp_directory_path() / L"murmex-\u03A9\u65E5\u672C-\u00FC";
+    fs::create_directories(folder);
+    const fs::path file = folder / L"Prefs.User.txt";
+    const std::u8string utf8 = file.u8string();
+    const std::string path(utf8.begin(), utf8.end());
+
+    const std::string text = "written through a UTF-8 path\r\n";
+    ASSERT_TRUE(TextFile::write(path, text));
+    std::ifstream wide(file, std::ios::binary);
+    ASSERT_TRUE(wide.is_open()) << "no file under the wide name";
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(wide), {}), text);
+    wide.close();
+    EXPECT_NE(PresetReader::readFile(path).status, PresetReadStatus::cannotOpen);
+    fs::remove_all(folder);
+}
+
+} // namespace
