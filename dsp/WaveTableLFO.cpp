@@ -171,7 +171,7 @@ void WaveTableLFO::setRate(double hz)
     increment = hz * sizeAsDouble / sampleRate;
 }
 
-const WaveTableLFO::Table& WaveTableLFO::selectedTable(bool forQuadrature) const
+inline const WaveTableLFO::Table& WaveTableLFO::selectedTable(bool forQuadrature) const
 {
     const TableChoice& choice = bandLimited == 0 ? plainTables
                                 : forQuadrature  ? bandLimitedQuadratureTables
@@ -181,7 +181,7 @@ const WaveTableLFO::Table& WaveTableLFO::selectedTable(bool forQuadrature) const
     return (*tables)[static_cast<std::size_t>(index)];
 }
 
-double WaveTableLFO::shape(double tableValue) const
+inline double WaveTableLFO::shape(double tableValue) const
 {
     double v = invert ? -tableValue : tableValue;
     if (unipolar == 1)
@@ -189,7 +189,7 @@ double WaveTableLFO::shape(double tableValue) const
     return v;
 }
 
-double WaveTableLFO::scaled(double shapedValue) const
+inline double WaveTableLFO::scaled(double shapedValue) const
 {
     if (unipolar != 0)
         return amplitude * shapedValue - 0.5 * amplitude + 0.5;

@@ -47,10 +47,10 @@ public:
     static const Tables& sharedTables();
 
 private:
-    const Table& selectedTable(bool forQuadrature) const;
-    double shape(double tableValue) const;
-    double scaled(double shapedValue) const;
-    void advance();
+    // Inlined into the readers, which run every sample.
+    [[gnu::always_inline]] const Table& selectedTable(bool forQuadrature) const;
+    [[gnu::always_inline]] double shape(double tableValue) const;
+    [[gnu::always_inline]] double scaled(double shapedValue) const;
 };
 
 } // namespace ZarnikCore
