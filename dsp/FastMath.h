@@ -37,17 +37,27 @@ public:
 
     static double exp(double x) { return _mm_cvtsd_f64(expPair(_mm_set1_pd(x))); }
 
-    // tan(x) for |x| <= pi / 4: x + x^3 P(x^2) / Q(x^2), a minimax form accurate to a few ulp.
+    // tan(x) for |x| <= pi / 4 in both lanes: x + x^3 P(x^2) / Q(x^2), a minimax form
+    // accurate to a few ulp.
+    static __m128d tanPairWithinEighthTurn(__m128d x)
+    {
+        const __m128d z = x * x;
+        const __m128d p =
+            (_mm_set1_pd(-1.30936939181383777646e4) * z + _mm_set1_pd(1.15351664838587416140e6)) *
+                z -
+            _mm_set1_pd(1.79565251976484877988e7);
+        const __m128d q = (((z + _mm_set1_pd(1.36812963470692954678e4)) * z -
+                            _mm_set1_pd(1.32089234440210967447e6)) *
+                               z +
+                           _mm_set1_pd(2.50083801823357915839e7)) *
+                              z -
+                          _mm_set1_pd(5.38695755929454629881e7);
+        return x + x * (z * p / q);
+    }
+
     static double tanWithinEighthTurn(double x)
     {
-        const double z = x * x;
-        const double p = (-1.30936939181383777646e4 * z + 1.15351664838587416140e6) * z -
-                         1.79565251976484877988e7;
-        const double q = (((z + 1.36812963470692954678e4) * z - 1.32089234440210967447e6) * z +
-                          2.50083801823357915839e7) *
-                             z -
-                         5.38695755929454629881e7;
-        return x + x * (z * p / q);
+        return _mm_cvtsd_f64(tanPairWithinEighthTurn(_mm_set1_pd(x)));
     }
 
 private:

@@ -62,7 +62,12 @@ void PhaserModule::sweepStages(double lfoValue)
     if (logSweep)
     {
         const double decadeSweep = FastMath::exp(lfoValue * std::numbers::ln10);
-        for (int32_t i = 0; i < stageCount; ++i)
+        int32_t i = 0;
+        for (; i + 1 < stageCount; i += 2)
+            PhaserStage::setFrequencies(stages[i], stages[i + 1],
+                                        _mm_set_pd(stages[i + 1].minHz, stages[i].minHz) *
+                                            _mm_set1_pd(decadeSweep));
+        if (i < stageCount)
             stages[i].setFrequency(stages[i].minHz * decadeSweep);
     }
     else

@@ -30,10 +30,15 @@ public:
     // where a rational approximation is as accurate as the library's tan.
     void setFrequency(double frequencyHz)
     {
-        double a = frequencyHz * piOverFs;
-        if (a >= quarterTurn)
-            a = limitedAngle;
-        coefficient = FastMath::tanWithinEighthTurn(eighthTurn - a);
+        coefficient = _mm_cvtsd_f64(coefficientsFor(_mm_set1_pd(frequencyHz * piOverFs)));
+    }
+    // setFrequency for two stages at once, the first in the low lane.
+    static void setFrequencies(PhaserStage& first, PhaserStage& second, __m128d frequencyHz)
+    {
+        const __m128d c =
+            coefficientsFor(frequencyHz * _mm_set_pd(second.piOverFs, first.piOverFs));
+        _mm_storel_pd(&first.coefficient, c);
+        _mm_storeh_pd(&second.coefficient, c);
     }
 
     double tickLeft(double x) { return tick(x, x1[0], y1[0]); }
@@ -52,6 +57,14 @@ private:
     static constexpr double quarterTurn = std::numbers::pi / 2.0;
     static constexpr double eighthTurn = std::numbers::pi / 4.0;
     static constexpr double limitedAngle = 1.5393804002589986; // 0.98 * pi / 2
+
+    static __m128d coefficientsFor(__m128d angle)
+    {
+        const __m128d pastPole = _mm_cmpge_pd(angle, _mm_set1_pd(quarterTurn));
+        const __m128d a = _mm_or_pd(_mm_and_pd(pastPole, _mm_set1_pd(limitedAngle)),
+                                    _mm_andnot_pd(pastPole, angle));
+        return FastMath::tanPairWithinEighthTurn(_mm_set1_pd(eighthTurn) - a);
+    }
 
     double tick(double x, double& previousX, double& previousY) const
     {
