@@ -19,7 +19,9 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 mkdir -p "$WINEPREFIX"
 trap 'wineserver -k 2>/dev/null || true' EXIT
-# One server for the whole run instead of one per test program.
+# One server for the whole run instead of one per test program (a server left over by an
+# interrupted run of this prefix is stopped first).
+wineserver -k 2>/dev/null || true
 wineserver -p
 # Creating the prefix takes a few seconds; do it once before the tests start their clocks.
 wine cmd /c exit </dev/null >/dev/null 2>&1

@@ -71,7 +71,9 @@ protected:
         if (factory)
             factory->release();
         if (exitDll)
+        {
             EXPECT_TRUE(exitDll());
+        }
     }
 
     LoadedDll dll{LoadedDll::builtPluginPath()};
