@@ -230,15 +230,20 @@ void StereoDelayPlugIn::processFrames(float** inputs, float** outputs, uint32_t 
     float* outRight = channels == 2 ? outputs[1] : nullptr;
     // Settled smoothers stay settled while their controls hold, which they do within a block.
     const bool gliding = !parameterSmoothingSettled();
+    const bool mayFallAsleep = sleepAllowed();
+    // A sleeping engine's silent stretch at the start of the block, in a tight loop.
+    uint32_t frame = mayFallAsleep && engine.asleep
+                         ? writeSilenceUntilAudible(inLeft, inRight, outLeft, outRight, frames)
+                         : 0;
 
-    for (uint32_t frame = 0; frame < frames; ++frame)
+    for (; frame < frames; ++frame)
     {
         // Read both inputs before writing: the host may process in place.
         const float inL = inLeft[frame];
         const float inR = inRight[frame];
         float outL = 0.0f;
         float outR = 0.0f;
-        if (frameNeedsProcessing(inL, inR))
+        if (frameNeedsProcessing(inL, inR, mayFallAsleep))
         {
             if (gliding)
                 advanceParameterSmoothing();
@@ -256,11 +261,9 @@ void StereoDelayPlugIn::processFrames(float** inputs, float** outputs, uint32_t 
 }
 
 // Sleep: with quiet input and a sleeping engine the frame is silent and nothing advances.
-bool StereoDelayPlugIn::frameNeedsProcessing(float inL, float inR)
+bool StereoDelayPlugIn::frameNeedsProcessing(float inL, float inR, bool sleepAllowed)
 {
-    const double thresholdSquared = inputSilenceThreshold * inputSilenceThreshold;
-    const bool inputAudible = static_cast<double>(inL * inL) > thresholdSquared ||
-                              static_cast<double>(inR * inR) > thresholdSquared;
+    const bool inputAudible = isAudible(inL, inR);
     // Audible input wakes the engine for a whole quiet period. Waiting for the engine's own
     // output to wake it would lose a transient at full wet: its echo lies one delay ahead,
     // and the line only advances while frames are processed.
@@ -269,8 +272,26 @@ bool StereoDelayPlugIn::frameNeedsProcessing(float inL, float inR)
         engine.asleep = false;
         engine.quietSamples = 0;
     }
-    return inputAudible || !engine.asleep ||
-           loadRelaxed(m_ctrlSuspendThreshold) <= kSleepDisabledDb || loadRelaxed(m_ctrlPower) != 1;
+    return inputAudible || !engine.asleep || !sleepAllowed;
+}
+
+uint32_t StereoDelayPlugIn::writeSilenceUntilAudible(const float* inLeft, const float* inRight,
+                                                     float* outLeft, float* outRight,
+                                                     uint32_t frames) const
+{
+    uint32_t frame = 0;
+    for (; frame < frames && !isAudible(inLeft[frame], inRight[frame]); ++frame)
+    {
+        outLeft[frame] = 0.0f;
+        if (outRight)
+            outRight[frame] = 0.0f;
+    }
+    return frame;
+}
+
+bool StereoDelayPlugIn::sleepAllowed() const
+{
+    return loadRelaxed(m_ctrlSuspendThreshold) > kSleepDisabledDb && loadRelaxed(m_ctrlPower) == 1;
 }
 
 void StereoDelayPlugIn::reactToHostTempo()
