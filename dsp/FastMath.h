@@ -41,6 +41,38 @@ public:
     // accurate to a few ulp.
     static __m128d tanPairWithinEighthTurn(__m128d x)
     {
+        const TangentTerms terms = tangentTerms(x);
+        return x + x * (terms.z * terms.p / terms.q);
+    }
+
+    static double tanWithinEighthTurn(double x)
+    {
+        return _mm_cvtsd_f64(tanPairWithinEighthTurn(_mm_set1_pd(x)));
+    }
+
+    // The same tangent as numerator / denominator, x (Q + x^2 P) / Q, for callers that fold
+    // the division into one of their own.
+    struct Ratio
+    {
+        double numerator;
+        double denominator;
+    };
+    static Ratio tanRatioWithinEighthTurn(double x)
+    {
+        const __m128d pair = _mm_set1_pd(x);
+        const TangentTerms terms = tangentTerms(pair);
+        return {_mm_cvtsd_f64(pair * (terms.q + terms.z * terms.p)), _mm_cvtsd_f64(terms.q)};
+    }
+
+private:
+    struct TangentTerms
+    {
+        __m128d z; // x^2
+        __m128d p;
+        __m128d q;
+    };
+    static TangentTerms tangentTerms(__m128d x)
+    {
         const __m128d z = x * x;
         const __m128d p =
             (_mm_set1_pd(-1.30936939181383777646e4) * z + _mm_set1_pd(1.15351664838587416140e6)) *
@@ -52,15 +84,9 @@ public:
                            _mm_set1_pd(2.50083801823357915839e7)) *
                               z -
                           _mm_set1_pd(5.38695755929454629881e7);
-        return x + x * (z * p / q);
+        return {z, p, q};
     }
 
-    static double tanWithinEighthTurn(double x)
-    {
-        return _mm_cvtsd_f64(tanPairWithinEighthTurn(_mm_set1_pd(x)));
-    }
-
-private:
     static constexpr double log2e = 1.4426950408889634073599;
     static constexpr double ln2High = 6.93145751953125e-1;
     static constexpr double ln2Low = 1.42860682030941723212e-6;

@@ -70,9 +70,15 @@ TEST(FastMath, ExpIsExactAtZeroAndZeroBelowTheNormalRange)
 TEST(FastMath, TangentMatchesTheLibraryWithinAnEighthTurn)
 {
     double worst = 0.0;
+    double worstRatio = 0.0;
     for (double x = -std::numbers::pi / 4.0; x <= std::numbers::pi / 4.0; x += 1.3e-6)
+    {
         worst = std::max(worst, std::fabs(FastMath::tanWithinEighthTurn(x) - std::tan(x)));
+        const auto [numerator, denominator] = FastMath::tanRatioWithinEighthTurn(x);
+        worstRatio = std::max(worstRatio, std::fabs(numerator / denominator - std::tan(x)));
+    }
     EXPECT_LT(worst, 4e-16);
+    EXPECT_LT(worstRatio, 4e-16);
     EXPECT_EQ(FastMath::tanWithinEighthTurn(0.0), 0.0);
 }
 
