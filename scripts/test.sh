@@ -31,11 +31,12 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L threads
 
+# Every library carries coverage instrumentation, so the fuzzers are guided through all of it.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DMURMEX_BUILD_FUZZERS=ON -DMURMEX_BUILD_TESTS=ON -DMURMEX_BUILD_BENCHMARKS=OFF \
-  -DMURMEX_BUILD_EDITOR=OFF
-cmake --build build/fuzz -j "$jobs"
+  -DMURMEX_SANITIZERS=fuzzer-no-link,address,undefined \
+  -DMURMEX_BUILD_FUZZERS=ON -DMURMEX_BUILD_BENCHMARKS=OFF -DMURMEX_BUILD_EDITOR=OFF
+cmake --build build/fuzz -j "$jobs" --target murmex_fuzzers
 ctest --test-dir build/fuzz --output-on-failure -L fuzz
 
 bash scripts/test-windows.sh

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -290,6 +292,24 @@ TEST_F(Vst3ModuleTest, StateRoundTripsBetweenInstancesWithoutCrossTalk)
     EXPECT_EQ(restored->saveState(), saved);
     EXPECT_NEAR(restored->controller->getParamNormalized(0), delay250, 1e-6);
     EXPECT_NEAR(settledEchoMs(*restored, nullptr, nullptr), 250.0, 1.0);
+}
+
+// tests/fixtures/linux-written.state was saved by this build (Delay Left 375, FB Left 62.5 %,
+// PINGPONG, the phaser at 2.5 Hz, Input Gain -6 dB, Link FB off, FB Right 10 %); the Windows
+// build loads the same file. It must keep loading to the same settings and saving the same bytes.
+TEST_F(Vst3ModuleTest, LoadsTheSavedStateFixtureAndSavesItUnchanged)
+{
+    std::ifstream file(MURMEX_LINUX_STATE_FIXTURE, std::ios::binary);
+    const std::vector<char> fixture{std::istreambuf_iterator<char>(file),
+                                    std::istreambuf_iterator<char>()};
+    ASSERT_EQ(fixture.size(), 166u);
+    auto instance = startedInstance();
+    ASSERT_EQ(instance->loadState(fixture), kResultOk);
+    EXPECT_EQ(instance->saveState(), fixture);
+    EXPECT_DOUBLE_EQ(instance->controller->normalizedParamToPlain(
+                         0, instance->controller->getParamNormalized(0)),
+                     375.0);
+    EXPECT_NEAR(settledEchoMs(*instance, nullptr, nullptr), 375.0, 1.0);
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -224,3 +227,35 @@ TEST_F(WindowsModuleTest, RendersSampleForSampleLikeThePlugInObjectAndKeepsItsSt
 }
 
 } // namespace
+
+namespace
+{
+std::vector<char> linuxWrittenState()
+{
+    std::ifstream file(MURMEX_LINUX_STATE_FIXTURE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+} // namespace
+
+// A project saved by the Linux build opens with the same settings in the Windows build: the
+// record is little-endian on both, and the values decoded here drive the reference render.
+TEST_F(WindowsModuleTest, LoadsAStateSavedByTheLinuxBuild)
+{
+    const std::vector<char> state = linuxWrittenState();
+    ASSERT_EQ(state.size(), kStateRecordBytes);
+    StereoDelayPlugIn reference;
+    const std::vector<uint8_t> bytes(state.begin(), state.end());
+    const VST3Binding::DecodedHostState decoded =
+        VST3Binding::DecodedHostState::decode(bytes, controlDataTypes(reference));
+    ASSERT_TRUE(decoded.complete);
+    EXPECT_EQ(decoded.controlValues.at(0), 375.0) << "Delay Left";
+    EXPECT_EQ(decoded.controlValues.at(3), 2.0) << "Output Mode PINGPONG";
+
+    Vst3Instance instance(factory, classId);
+    ASSERT_TRUE(instance.isValid());
+    ASSERT_TRUE(instance.start(kSampleRateHz, kBlockSamples));
+    ASSERT_EQ(instance.loadState(state), kResultOk);
+    EXPECT_EQ(instance.saveState(), state);
+    const Vst3Instance::StereoSignal input = testSignal();
+    EXPECT_EQ(instance.render(input, kBlockSamples), renderDirectly(decoded.controlValues, input));
+}
