@@ -150,6 +150,27 @@ TEST(DelayProcessing, SleepSilencesTheOutputAfterTheEchoesDieAndWakesOnInput)
     EXPECT_NEAR(woken.left[2205], 0.5f, 1e-6f);
 }
 
+TEST(DelayProcessing, ASleepingDelayWakesAtTheFrameTheInputReturnsInsideABlock)
+{
+    auto plugIn = makeWetDelay(50, 0);
+    setControl(*plugIn, kSleepId, -60);
+    render(*plugIn, StereoBuffers{std::vector<float>(44100), std::vector<float>(44100)});
+    ASSERT_TRUE(plugIn->engine.asleep);
+
+    // One large block: silent frames first, then an impulse in the middle of the block.
+    constexpr size_t kImpulseFrame = 1000;
+    StereoBuffers input{std::vector<float>(8192), std::vector<float>(8192)};
+    input.left[kImpulseFrame] = input.right[kImpulseFrame] = 0.5f;
+    const StereoBuffers output = render(*plugIn, input, 8192);
+    for (const std::vector<float>* channel : {&output.left, &output.right})
+    {
+        EXPECT_NEAR((*channel)[kImpulseFrame + 2205], 0.5f, 1e-6f);
+        EXPECT_EQ((*channel)[kImpulseFrame + 2204], 0.0f);
+        EXPECT_TRUE(std::all_of(channel->begin(), channel->begin() + kImpulseFrame,
+                                [](float x) { return x == 0.0f; }));
+    }
+}
+
 TEST(DelayProcessing, SleepAtMinus120ProcessesEvenTheQuietestInput)
 {
     for (float sleepDb : {-120.0f, -60.0f})
