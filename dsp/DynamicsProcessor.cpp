@@ -47,25 +47,29 @@ double DynamicsProcessor::gainForLevelDb(double levelDb) const
     return std::pow(10.0, std::min(0.0, s * (thresholdDb - levelDb)) / 20.0);
 }
 
-void DynamicsProcessor::refreshThresholdFactor()
+void DynamicsProcessor::refreshGainTerms()
 {
-    if (cachedThresholdDb == thresholdDb && cachedRatio == ratio && cachedMode == mode)
+    if (cachedThresholdDb == thresholdDb && cachedRatio == ratio && cachedMode == mode &&
+        cachedDetectorModeLeft == detectorLeft.mode &&
+        cachedDetectorModeRight == detectorRight.mode)
         return;
     cachedThresholdDb = thresholdDb;
     cachedRatio = ratio;
     cachedMode = mode;
+    cachedDetectorModeLeft = detectorLeft.mode;
+    cachedDetectorModeRight = detectorRight.mode;
     thresholdFactor = std::pow(10.0, slope() * thresholdDb / 20.0);
+    exponentLeft = levelExponent(detectorLeft);
+    exponentRight = levelExponent(detectorRight);
 }
 
-double DynamicsProcessor::gainFor(const EnvelopeDetector& detector, double rawEnvelope)
+double DynamicsProcessor::gainFor(double exponent, const EnvelopeDetector& detector,
+                                  double rawEnvelope)
 {
     if (mode < compressor || mode > gate)
         return 1.0;
     if (kneeDb > 0.0 || !(rawEnvelope > 0.0))
         return gainForLevelDb(detector.levelOf(rawEnvelope));
-    refreshThresholdFactor();
-    // The RMS level is the square root of the raw envelope, so its power halves.
-    const double exponent = levelExponent(detector);
     double levelPower;
     if (exponent == -0.25) // ratio 2 on an RMS detector, the ducker's setting
         levelPower = 1.0 / std::sqrt(std::sqrt(rawEnvelope));
@@ -78,20 +82,22 @@ double DynamicsProcessor::gainFor(const EnvelopeDetector& detector, double rawEn
 
 double DynamicsProcessor::levelExponent(const EnvelopeDetector& detector) const
 {
+    // The RMS level is the square root of the raw envelope, so its power halves.
     return -slope() * (detector.mode == EnvelopeDetector::rootMeanSquare ? 0.5 : 1.0);
 }
 
 __m128d DynamicsProcessor::gainPair(__m128d rawEnvelopes)
 {
+    refreshGainTerms();
     const double rawLeft = _mm_cvtsd_f64(rawEnvelopes);
     const double rawRight = _mm_cvtsd_f64(_mm_unpackhi_pd(rawEnvelopes, rawEnvelopes));
-    const bool quarterPower =
-        mode >= compressor && mode <= gate && !(kneeDb > 0.0) && rawLeft > 0.0 && rawRight > 0.0 &&
-        levelExponent(detectorLeft) == -0.25 && levelExponent(detectorRight) == -0.25;
+    const bool quarterPower = mode >= compressor && mode <= gate && !(kneeDb > 0.0) &&
+                              rawLeft > 0.0 && rawRight > 0.0 && exponentLeft == -0.25 &&
+                              exponentRight == -0.25;
     if (!quarterPower)
-        return _mm_set_pd(gainFor(detectorRight, rawRight), gainFor(detectorLeft, rawLeft));
+        return _mm_set_pd(gainFor(exponentRight, detectorRight, rawRight),
+                          gainFor(exponentLeft, detectorLeft, rawLeft));
     // gainFor's ratio-2 RMS case, for both channels in one go.
-    refreshThresholdFactor();
     const __m128d levelPower = _mm_set1_pd(1.0) / _mm_sqrt_pd(_mm_sqrt_pd(rawEnvelopes));
     return _mm_min_pd(_mm_set1_pd(1.0), _mm_set1_pd(thresholdFactor) * levelPower);
 }

@@ -42,19 +42,25 @@ public:
 
 private:
     double slope() const;
-    double gainFor(const EnvelopeDetector& detector, double rawEnvelope);
+    double gainFor(double exponent, const EnvelopeDetector& detector, double rawEnvelope);
     // gainFor on both channels, left in the low lane.
     __m128d gainPair(__m128d rawEnvelopes);
     // The power of the raw envelope that the gain law without knee applies.
     double levelExponent(const EnvelopeDetector& detector) const;
-    void refreshThresholdFactor();
+    // Recomputes the cached terms of the gain law when one of their inputs has changed: the
+    // engine sets the threshold every frame, but it moves only with the ducking control.
+    void refreshGainTerms();
 
     // The gain law without knee rewritten on the linear level:
     // 10^(slope (T - x) / 20) = 10^(slope T / 20) * level^-slope, saving a log and a power.
     double cachedThresholdDb = 0.0;
     double cachedRatio = 1.0;
     int32_t cachedMode = -1;
+    int32_t cachedDetectorModeLeft = -1;
+    int32_t cachedDetectorModeRight = -1;
     double thresholdFactor = 1.0;
+    double exponentLeft = 0.0;
+    double exponentRight = 0.0;
 };
 
 } // namespace ZarnikCore
