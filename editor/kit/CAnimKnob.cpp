@@ -62,8 +62,7 @@ CMouseEventResult CAnimKnob::onMouseDown(CPoint& where, const CButtonState& butt
         return kMouseEventNotHandled;
     if (checkDefaultValue(buttons))
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    beginEdit();
-    dragging = true;
+    beginDrag();
     startLinearDrag(where, buttons);
     if (knobMode() != kLinearMode)
         changeValueNormalized(valueAtAngle(where));
@@ -72,7 +71,7 @@ CMouseEventResult CAnimKnob::onMouseDown(CPoint& where, const CButtonState& butt
 
 CMouseEventResult CAnimKnob::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
-    if (!dragging)
+    if (!isDragging())
         return kMouseEventNotHandled;
     if (knobMode() != kLinearMode)
     {
@@ -90,11 +89,7 @@ CMouseEventResult CAnimKnob::onMouseMoved(CPoint& where, const CButtonState& but
 
 CMouseEventResult CAnimKnob::onMouseUp(CPoint&, const CButtonState&)
 {
-    if (!dragging)
-        return kMouseEventNotHandled;
-    dragging = false;
-    endEdit();
-    return kMouseEventHandled;
+    return endDrag();
 }
 
 bool CAnimKnob::onWheel(const CPoint&, const CMouseWheelAxis&, const float& distance,

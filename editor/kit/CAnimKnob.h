@@ -44,7 +44,6 @@ private:
     CPoint dragStartPoint;
     float dragStartNormalized = 0;
     bool dragFine = false;
-    bool dragging = false;
 };
 
 } // namespace Kit

@@ -105,6 +105,21 @@ bool CControl::stepByWheel(float distance, const CButtonState& buttons)
     return true;
 }
 
+void CControl::beginDrag()
+{
+    beginEdit();
+    dragging = true;
+}
+
+CMouseEventResult CControl::endDrag()
+{
+    if (!dragging)
+        return kMouseEventNotHandled;
+    dragging = false;
+    endEdit();
+    return kMouseEventHandled;
+}
+
 bool CControl::checkDefaultValue(const CButtonState& buttons)
 {
     if (!buttons.isLeftButton() || buttons.getModifierState() == 0)

@@ -54,6 +54,10 @@ protected:
     // One wheel step changes the value by the wheel increment (a tenth of it with the
     // fine-adjust modifier), inside an edit gesture.
     bool stepByWheel(float distance, const CButtonState& buttons);
+    // A mouse drag is one edit gesture: it begins on the press and ends on the release.
+    void beginDrag();
+    CMouseEventResult endDrag();
+    bool isDragging() const { return dragging; }
 
     float value = 0;
     float minValue = 0;
@@ -65,6 +69,7 @@ private:
     float defaultVal = 0.5f;
     float wheelInc = 0.1f;
     int32_t editDepth = 0;
+    bool dragging = false;
 };
 
 } // namespace Kit

@@ -56,8 +56,7 @@ CMouseEventResult CSlider::onMouseDown(CPoint& where, const CButtonState& button
         return kMouseEventNotHandled;
     if (checkDefaultValue(buttons))
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    beginEdit();
-    dragging = true;
+    beginDrag();
     lastX = where.x;
     const CRect handleRect = getHandleRect();
     if (handleRect.pointInside(where))
@@ -72,7 +71,7 @@ CMouseEventResult CSlider::onMouseDown(CPoint& where, const CButtonState& button
 
 CMouseEventResult CSlider::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
-    if (!dragging)
+    if (!isDragging())
         return kMouseEventNotHandled;
     if ((buttons & kZoomModifier) && handleTravelPixels > 0)
     {
@@ -91,11 +90,7 @@ CMouseEventResult CSlider::onMouseMoved(CPoint& where, const CButtonState& butto
 
 CMouseEventResult CSlider::onMouseUp(CPoint&, const CButtonState&)
 {
-    if (!dragging)
-        return kMouseEventNotHandled;
-    dragging = false;
-    endEdit();
-    return kMouseEventHandled;
+    return endDrag();
 }
 
 bool CSlider::onWheel(const CPoint&, const CMouseWheelAxis&, const float& distance,

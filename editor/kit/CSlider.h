@@ -41,7 +41,6 @@ private:
     float zoomFactor = 1.5f;
     CCoord grabOffset = 0;
     CCoord lastX = 0;
-    bool dragging = false;
 };
 
 } // namespace Kit

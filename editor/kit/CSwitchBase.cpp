@@ -43,15 +43,14 @@ CMouseEventResult CSwitchBase::onMouseDown(CPoint& where, const CButtonState& bu
 {
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
-    beginEdit();
-    dragging = true;
+    beginDrag();
     selectPositionAt(where);
     return kMouseEventHandled;
 }
 
 CMouseEventResult CSwitchBase::onMouseMoved(CPoint& where, const CButtonState&)
 {
-    if (!dragging)
+    if (!isDragging())
         return kMouseEventNotHandled;
     selectPositionAt(where);
     return kMouseEventHandled;
@@ -59,11 +58,7 @@ CMouseEventResult CSwitchBase::onMouseMoved(CPoint& where, const CButtonState&)
 
 CMouseEventResult CSwitchBase::onMouseUp(CPoint&, const CButtonState&)
 {
-    if (!dragging)
-        return kMouseEventNotHandled;
-    dragging = false;
-    endEdit();
-    return kMouseEventHandled;
+    return endDrag();
 }
 
 } // namespace Kit

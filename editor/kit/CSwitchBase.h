@@ -34,7 +34,6 @@ private:
 
     int32_t positions;
     CPoint offset;
-    bool dragging = false;
 };
 
 } // namespace Kit
