@@ -231,62 +231,65 @@ void StereoDelayPlugIn::processFrames(float** inputs, float** outputs, uint32_t 
     // Settled smoothers stay settled while their controls hold, which they do within a block.
     const bool gliding = !parameterSmoothingSettled();
     const bool mayFallAsleep = sleepAllowed();
-    // A sleeping engine's silent stretch at the start of the block, in a tight loop.
-    uint32_t frame = mayFallAsleep && engine.asleep
-                         ? writeSilenceUntilAudible(inLeft, inRight, outLeft, outRight, frames)
-                         : 0;
-
-    for (; frame < frames; ++frame)
+    const bool powerOn = loadRelaxed(m_ctrlPower) != 0;
+    uint32_t frame = 0;
+    while (frame < frames)
     {
-        // Read both inputs before writing: the host may process in place.
-        const float inL = inLeft[frame];
-        const float inR = inRight[frame];
-        float outL = 0.0f;
-        float outR = 0.0f;
-        if (frameNeedsProcessing(inL, inR, mayFallAsleep))
+        // Sleep: with quiet input and a sleeping engine the frame is silent and nothing
+        // advances; the first audible frame wakes the engine.
+        if (mayFallAsleep && engine.asleep)
         {
-            if (gliding)
-                advanceParameterSmoothing();
-            double engineL = 0.0;
-            double engineR = 0.0;
-            engine.processSample(inL, inR, &engineL, &engineR);
-            const bool powerOff = loadRelaxed(m_ctrlPower) == 0;
-            outL = powerOff ? inL : static_cast<float>(engineL);
-            outR = powerOff ? inR : static_cast<float>(engineR);
+            frame = writeSilenceUntilAudible(inLeft, inRight, outLeft, outRight, frame, frames);
+            if (frame == frames)
+                return;
         }
-        outLeft[frame] = outL;
-        if (outRight)
-            outRight[frame] = outR;
+        const uint32_t chunk = std::min(frames - frame, chunkLimit(gliding, mayFallAsleep));
+        if (gliding)
+            advanceParameterSmoothing();
+        processChunk(inLeft + frame, inRight + frame, outLeft + frame,
+                     outRight ? outRight + frame : nullptr, chunk, powerOn);
+        frame += chunk;
     }
 }
 
-// Sleep: with quiet input and a sleeping engine the frame is silent and nothing advances.
-bool StereoDelayPlugIn::frameNeedsProcessing(float inL, float inR, bool sleepAllowed)
+uint32_t StereoDelayPlugIn::chunkLimit(bool gliding, bool mayFallAsleep) const
 {
-    const bool inputAudible = isAudible(inL, inR);
-    // Audible input wakes the engine for a whole quiet period. Waiting for the engine's own
-    // output to wake it would lose a transient at full wet: its echo lies one delay ahead,
-    // and the line only advances while frames are processed.
-    if (inputAudible && engine.asleep)
+    if (gliding)
+        return 1; // a glide moves the engine's settings every frame
+    return static_cast<uint32_t>(mayFallAsleep ? engine.framesBeforePossibleSleep()
+                                               : kMaxChunkFrames);
+}
+
+void StereoDelayPlugIn::processChunk(const float* inLeft, const float* inRight, float* outLeft,
+                                     float* outRight, uint32_t frames, bool powerOn)
+{
+    // Read every input before writing: the host may process in place.
+    for (uint32_t i = 0; i < frames; ++i)
     {
-        engine.asleep = false;
-        engine.quietSamples = 0;
+        engine.input.left[i] = inLeft[i];
+        engine.input.right[i] = inRight[i];
     }
-    return inputAudible || !engine.asleep || !sleepAllowed;
+    engine.processChunk(static_cast<int32_t>(frames));
+    // Without power the outputs receive the input unchanged, while the engine still runs.
+    const ZarnikCore::StereoChunk& result = powerOn ? engine.output : engine.input;
+    for (uint32_t i = 0; i < frames; ++i)
+        outLeft[i] = static_cast<float>(result.left[i]);
+    if (outRight)
+        for (uint32_t i = 0; i < frames; ++i)
+            outRight[i] = static_cast<float>(result.right[i]);
 }
 
 uint32_t StereoDelayPlugIn::writeSilenceUntilAudible(const float* inLeft, const float* inRight,
                                                      float* outLeft, float* outRight,
-                                                     uint32_t frames) const
+                                                     uint32_t frame, uint32_t frames) const
 {
-    uint32_t frame = 0;
-    for (; frame < frames && !isAudible(inLeft[frame], inRight[frame]); ++frame)
-    {
-        outLeft[frame] = 0.0f;
-        if (outRight)
-            outRight[frame] = 0.0f;
-    }
-    return frame;
+    const auto audible =
+        frame + static_cast<uint32_t>(engine.firstAudibleFrame(
+                    inLeft + frame, inRight + frame, static_cast<int32_t>(frames - frame)));
+    std::fill(outLeft + frame, outLeft + audible, 0.0f);
+    if (outRight)
+        std::fill(outRight + frame, outRight + audible, 0.0f);
+    return audible;
 }
 
 bool StereoDelayPlugIn::sleepAllowed() const

@@ -120,22 +120,20 @@ public:
     uint32_t m_ctrlPower = 0;
 
 private:
+    static constexpr int32_t kMaxChunkFrames = ZarnikCore::DelayEngine::maxChunkFrames;
+
     void appendControl(const ControlDefinition& definition, size_t position);
     void reactToHostTempo();
     void processFrames(float** inputs, float** outputs, uint32_t channels, uint32_t frames);
-    // sleepAllowed: the sleep control is on and so is the power (see sleepAllowed()).
-    bool frameNeedsProcessing(float inL, float inR, bool sleepAllowed);
+    uint32_t chunkLimit(bool gliding, bool mayFallAsleep) const;
+    // Up to kMaxChunkFrames frames through the engine.
+    void processChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                      uint32_t frames, bool powerOn);
     bool sleepAllowed() const;
-    bool isAudible(float inL, float inR) const
-    {
-        const double thresholdSquared = inputSilenceThreshold * inputSilenceThreshold;
-        return static_cast<double>(inL * inL) > thresholdSquared ||
-               static_cast<double>(inR * inR) > thresholdSquared;
-    }
-    // Writes silence for the frames before the first audible input; returns that frame's
+    // Writes silence from `frame` up to the first audible input frame and returns that frame's
     // index (frames when there is none). Nothing advances: the engine sleeps through them.
     uint32_t writeSilenceUntilAudible(const float* inLeft, const float* inRight, float* outLeft,
-                                      float* outRight, uint32_t frames) const;
+                                      float* outRight, uint32_t frame, uint32_t frames) const;
     void setLineDelay(ZarnikCore::EchoLine& line, double delaySamples);
     double millisecondsToSamples(double delayMs) const;
 

@@ -299,6 +299,129 @@ void DelayEngine::publishLfoPhase()
     publishedLfoPhase.store(phase, std::memory_order_relaxed);
 }
 
+void DelayEngine::processChunk(int32_t frames)
+{
+    frames = std::clamp(frames, 0, maxChunkFrames);
+    applyInputGain(frames);
+    if (echoesFeedBackWithinChunk())
+        routeFrameByFrame(frames);
+    else
+    {
+        const int32_t writeIndexLeft = left.writeIndex;
+        const int32_t writeIndexRight = right.writeIndex;
+        stepLines(frames);
+        trackLevelsAndReverse(frames, writeIndexLeft, writeIndexRight);
+    }
+    applyFeedForwardEffects(frames);
+    trackSleep(frames);
+    applyOutputGain(frames);
+}
+
+void DelayEngine::processSample(double inL, double inR, double* outL, double* outR)
+{
+    input.left[0] = inL;
+    input.right[0] = inR;
+    processChunk(1);
+    *outL = output.left[0];
+    *outR = output.right[0];
+}
+
+void DelayEngine::applyInputGain(int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        dry.left[i] = input.left[i] * inputGain;
+        dry.right[i] = input.right[i] * inputGain;
+    }
+}
+
+// Audible reverse mixes the reverse state into the line outputs, and a feedback above 1 lets
+// the echo level lower it: then the levels must be measured frame by frame with the lines.
+bool DelayEngine::echoesFeedBackWithinChunk() const
+{
+    return left.reverseAmount > 0.0 || right.reverseAmount > 0.0 || left.feedback > 1.0 ||
+           right.feedback > 1.0;
+}
+
+void DelayEngine::routeFrameByFrame(int32_t frames)
+{
+    LevelRun levels = startLevelRun();
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        const double xL = dry.left[i];
+        const double xR = dry.right[i];
+        measureInput(levels, xL, xR);
+        if (lowCutActive || highCutActive)
+            filterFeedback(xL, xR);
+        route<true>(xL, xR, processed.left[i], processed.right[i]);
+        measureEchoes(levels, left.pending, right.pending);
+    }
+    levels.store();
+}
+
+// The lines alone; their levels and reverse state follow in trackLevelsAndReverse.
+void DelayEngine::stepLines(int32_t frames)
+{
+    const bool separateLines =
+        (outputMode == normal || outputMode == midSide) && !lowCutActive && !highCutActive;
+    if (!separateLines)
+    {
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            if (lowCutActive || highCutActive)
+                filterFeedback(dry.left[i], dry.right[i]);
+            route<false>(dry.left[i], dry.right[i], processed.left[i], processed.right[i]);
+            delayed.left[i] = left.pending;
+            delayed.right[i] = right.pending;
+        }
+        return;
+    }
+    const StereoChunk* recorded = &dry;
+    if (outputMode == midSide)
+    {
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            const double side = msWidth * 0.5 * (dry.left[i] - dry.right[i]);
+            const double mid = (dry.left[i] + dry.right[i]) * 0.5;
+            lineInput.left[i] = side + mid;
+            lineInput.right[i] = mid - side;
+        }
+        recorded = &lineInput;
+    }
+    left.stepRun(recorded->left, processed.left, delayed.left, frames);
+    right.stepRun(recorded->right, processed.right, delayed.right, frames);
+}
+
+void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
+                                        int32_t writeIndexRight)
+{
+    LevelRun levels = startLevelRun();
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        measureInput(levels, dry.left[i], dry.right[i]);
+        writeIndexLeft = left.indexAfter(writeIndexLeft);
+        writeIndexRight = right.indexAfter(writeIndexRight);
+        left.trackReverse(writeIndexLeft);
+        right.trackReverse(writeIndexRight);
+        measureEchoes(levels, delayed.left[i], delayed.right[i]);
+    }
+    levels.store();
+}
+
+DelayEngine::LevelRun DelayEngine::startLevelRun()
+{
+    return {{inputDetectorLeft, inputDetectorRight},
+            {echoLevelDetectorLeft, echoLevelDetectorRight},
+            {echoEnvelopeDetectorLeft, echoEnvelopeDetectorRight}};
+}
+
+void DelayEngine::measureInput(LevelRun& levels, double xL, double xR)
+{
+    inputLevel = meanOfLanes(levels.input.detect(_mm_set_pd(xR, xL)));
+    left.inputLevel = inputLevel;
+    right.inputLevel = inputLevel;
+}
+
 void DelayEngine::filterFeedback(double xL, double xR)
 {
     const double sL = left.delaySamples < 1.0 ? xL : left.pending;
@@ -312,20 +435,22 @@ void DelayEngine::filterFeedback(double xL, double xR)
     _mm_storeh_pd(&right.filteredSample, s);
 }
 
-void DelayEngine::route(double xL, double xR, double& wL, double& wR)
+template <bool withReverse> void DelayEngine::route(double xL, double xR, double& wL, double& wR)
 {
+    const auto echo = [](EchoLine& line, double in, double alt, bool useAlt)
+    { return withReverse ? line.processEcho(in, alt, useAlt) : line.step(in, alt, useAlt); };
     switch (outputMode)
     {
     case normal:
-        wL = left.processEcho(xL, 0.0, false);
-        wR = right.processEcho(xR, 0.0, false);
+        wL = echo(left, xL, 0.0, false);
+        wR = echo(right, xR, 0.0, false);
         return;
     case midSide:
     {
         const double side = msWidth * 0.5 * (xL - xR);
         const double mid = (xL + xR) * 0.5;
-        wL = left.processEcho(side + mid, 0.0, false);
-        wR = right.processEcho(mid - side, 0.0, false);
+        wL = echo(left, side + mid, 0.0, false);
+        wR = echo(right, mid - side, 0.0, false);
         return;
     }
     case pingPong:
@@ -335,8 +460,8 @@ void DelayEngine::route(double xL, double xR, double& wL, double& wR)
         const double rightEcho = right.useFilteredFeedback ? right.filteredSample : right.pending;
         left.crossInput = rightEcho * right.feedback;
         right.crossInput = left.pending;
-        wL = left.processEcho(xL, (xL + xR) * pingPongInputScale, true);
-        wR = right.processEcho(xR, 0.0, true);
+        wL = echo(left, xL, (xL + xR) * pingPongInputScale, true);
+        wR = echo(right, xR, 0.0, true);
         return;
     }
     default:
@@ -346,73 +471,189 @@ void DelayEngine::route(double xL, double xR, double& wL, double& wR)
     }
 }
 
-void DelayEngine::measureEchoes()
+void DelayEngine::measureEchoes(LevelRun& levels, double echoL, double echoR)
 {
     // Only "at or above 0 dB" matters to the runaway guard, so the level stays a mean square.
-    const __m128d echoes = _mm_set_pd(right.pending, left.pending);
-    const __m128d meanSquares =
-        EnvelopeDetector::trackPair(echoLevelDetectorLeft, echoLevelDetectorRight, echoes);
+    const __m128d echoes = _mm_set_pd(echoR, echoL);
+    const __m128d meanSquares = levels.echoLevel.track(echoes);
     _mm_storel_pd(&left.echoMeanSquare, meanSquares);
     _mm_storeh_pd(&right.echoMeanSquare, meanSquares);
-    const double envelope = meanOfLanes(
-        EnvelopeDetector::detectPair(echoEnvelopeDetectorLeft, echoEnvelopeDetectorRight, echoes));
+    const double envelope = meanOfLanes(levels.echoEnvelope.detect(echoes));
     left.echoEnvelope = envelope;
     right.echoEnvelope = envelope;
 }
 
-void DelayEngine::applyGate(double& wL, double& wR)
+void DelayEngine::applyFeedForwardEffects(int32_t frames)
 {
-    double g = 0.0;
-    if (left.delaySamples > minGateDelaySamples)
-    {
-        g = gateLfoLeft.read();
-        wL *= g;
-    }
-    if (right.delaySamples > minGateDelaySamples)
-    {
-        g = gateLfoRight.read();
-        wR *= g;
-    }
-    // A gate being switched off runs on until it is open, so it never ends closed.
-    if (gateStopping && g >= gateOpenLevel)
-        stopGate();
+    if (overdrive > 0.0)
+        applyOverdrive(frames);
+    if (diffusion.amount > 0.0)
+        applyDiffusion(frames);
+    if (ducking > 0.0)
+        applyDucking(frames);
+    if (gateActive)
+        applyGate(frames);
+    if (!preMix)
+        mix(frames);
+    modulate(frames);
+    if (preMix)
+        mix(frames);
 }
 
-void DelayEngine::mix(double xL, double xR, double& wL, double& wR) const
+void DelayEngine::applyOverdrive(int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        const __m128d driven =
+            overdrivePair(_mm_set_pd(processed.right[i], processed.left[i]), overdrive);
+        _mm_storel_pd(&processed.left[i], driven);
+        _mm_storeh_pd(&processed.right[i], driven);
+    }
+}
+
+void DelayEngine::applyDiffusion(int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i)
+        diffusion.process(processed.left[i], processed.right[i], &processed.left[i],
+                          &processed.right[i]);
+}
+
+void DelayEngine::applyDucking(int32_t frames)
+{
+    ducker.thresholdDb = ducking * duckingRangeDb;
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        ducker.sidechainLeft = dry.left[i];
+        ducker.sidechainRight = dry.right[i];
+        ducker.process(processed.left[i], processed.right[i], &processed.left[i],
+                       &processed.right[i], nullptr, nullptr);
+    }
+}
+
+void DelayEngine::applyGate(int32_t frames)
+{
+    // A gate being switched off runs on until it is open, so it never ends closed.
+    for (int32_t i = 0; i < frames && gateActive; ++i)
+    {
+        double g = 0.0;
+        if (left.delaySamples > minGateDelaySamples)
+        {
+            g = gateLfoLeft.read();
+            processed.left[i] *= g;
+        }
+        if (right.delaySamples > minGateDelaySamples)
+        {
+            g = gateLfoRight.read();
+            processed.right[i] *= g;
+        }
+        if (gateStopping && g >= gateOpenLevel)
+            stopGate();
+    }
+}
+
+void DelayEngine::mix(int32_t frames)
 {
     // Equal at 50 % (both 0.7), dry only at 0 %, wet only at 100 %.
     const double wetGain = wet <= 0.5 ? 1.4 * wet : 0.6 * wet + 0.4;
     const double dryGain = wet <= 0.5 ? 1.0 - 0.6 * wet : 1.4 - 1.4 * wet;
-    wL = wetGain * wL + dryGain * xL;
-    wR = wetGain * wR + dryGain * xR;
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        processed.left[i] = wetGain * processed.left[i] + dryGain * dry.left[i];
+        processed.right[i] = wetGain * processed.right[i] + dryGain * dry.right[i];
+    }
 }
 
-void DelayEngine::modulate(double& wL, double& wR)
+void DelayEngine::modulate(int32_t frames)
 {
     switch (modType)
     {
     case modLowPass:
     case modNotch:
     case modHighPass:
-        sweptFilter.process(wL, wR);
+        for (int32_t i = 0; i < frames; ++i)
+            sweptFilter.process(processed.left[i], processed.right[i]);
         break;
     case modPhaser:
-        phaser.process(wL, wR);
+        for (int32_t i = 0; i < frames; ++i)
+            phaser.process(processed.left[i], processed.right[i]);
         break;
     case modChorus:
-        chorus.process(wL, wR);
+        for (int32_t i = 0; i < frames; ++i)
+            chorus.process(processed.left[i], processed.right[i]);
         break;
     case modVolume:
-    {
-        const double gain = volumeLfo.read() + 0.5 - 0.5 * volumeLfo.amplitude;
-        wL *= gain;
-        wR *= gain;
+        applyVolume(frames);
         break;
-    }
     default:
         return;
     }
     publishLfoPhase();
+}
+
+void DelayEngine::applyVolume(int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        const double gain = volumeLfo.read() + 0.5 - 0.5 * volumeLfo.amplitude;
+        processed.left[i] *= gain;
+        processed.right[i] *= gain;
+    }
+}
+
+int32_t DelayEngine::firstAudibleFrame(const float* inL, const float* inR, int32_t frames) const
+{
+    // Four frames at a time, comparing the float squares with the largest float at or below
+    // the squared threshold: for a float square s, s > that float exactly when s > threshold^2.
+    const double thresholdSquared = sleepThreshold * sleepThreshold;
+    auto limit = static_cast<float>(thresholdSquared);
+    if (static_cast<double>(limit) > thresholdSquared)
+        limit = std::nextafter(limit, 0.0f);
+    const __m128 limits = _mm_set1_ps(limit);
+    int32_t frame = 0;
+    for (; frame + 4 <= frames; frame += 4)
+    {
+        const __m128 l = _mm_loadu_ps(inL + frame);
+        const __m128 r = _mm_loadu_ps(inR + frame);
+        const __m128 loud = _mm_or_ps(_mm_cmpgt_ps(_mm_mul_ps(l, l), limits),
+                                      _mm_cmpgt_ps(_mm_mul_ps(r, r), limits));
+        if (_mm_movemask_ps(loud) != 0)
+            break;
+    }
+    while (frame < frames && !inputAudible(inL[frame], inR[frame]))
+        ++frame;
+    return frame;
+}
+
+int32_t DelayEngine::framesBeforePossibleSleep() const
+{
+    // Falling asleep takes quietSamples beyond the quiet period, one frame at most per frame.
+    const double quietSoFar = asleep ? 0.0 : static_cast<double>(quietSamples);
+    const double frames = std::floor(quietPeriod() - quietSoFar) + 1.0;
+    return static_cast<int32_t>(std::clamp(frames, 1.0, static_cast<double>(maxChunkFrames)));
+}
+
+double DelayEngine::quietPeriod() const
+{
+    return std::max(
+        {static_cast<double>(diffusion.outerLength), left.delaySamples, right.delaySamples});
+}
+
+void DelayEngine::trackSleep(int32_t frames)
+{
+    if (!asleep && !(sleepThreshold > sleepDisabledBelow))
+        return;
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        // Audible input wakes the engine for a whole quiet period. Waiting for the engine's own
+        // output to wake it would lose a transient at full wet: its echo lies one delay ahead,
+        // and the lines only advance while frames are processed.
+        if (asleep && inputAudible(input.left[i], input.right[i]))
+        {
+            asleep = false;
+            quietSamples = 0;
+        }
+        detectSleep(processed.left[i], processed.right[i]);
+    }
 }
 
 void DelayEngine::detectSleep(double wL, double wR)
@@ -427,57 +668,19 @@ void DelayEngine::detectSleep(double wL, double wR)
     }
     if (asleep)
         return;
-    const double quietPeriod = std::max(
-        {static_cast<double>(diffusion.outerLength), left.delaySamples, right.delaySamples});
-    if (quietSamples > quietPeriod)
+    if (quietSamples > quietPeriod())
         asleep = true;
     else
         ++quietSamples;
 }
 
-void DelayEngine::processSample(double inL, double inR, double* outL, double* outR)
+void DelayEngine::applyOutputGain(int32_t frames)
 {
-    const double xL = inL * inputGain;
-    const double xR = inR * inputGain;
-    inputLevel = meanOfLanes(
-        EnvelopeDetector::detectPair(inputDetectorLeft, inputDetectorRight, _mm_set_pd(xR, xL)));
-    left.inputLevel = inputLevel;
-    right.inputLevel = inputLevel;
-
-    if (lowCutActive || highCutActive)
-        filterFeedback(xL, xR);
-    double wL = 0.0;
-    double wR = 0.0;
-    route(xL, xR, wL, wR);
-    measureEchoes();
-
-    if (overdrive > 0.0)
+    for (int32_t i = 0; i < frames; ++i)
     {
-        const __m128d driven = overdrivePair(_mm_set_pd(wR, wL), overdrive);
-        wL = _mm_cvtsd_f64(driven);
-        wR = _mm_cvtsd_f64(_mm_unpackhi_pd(driven, driven));
+        output.left[i] = processed.left[i] * outputGain;
+        output.right[i] = processed.right[i] * outputGain;
     }
-    if (diffusion.amount > 0.0)
-        diffusion.process(wL, wR, &wL, &wR);
-    if (ducking > 0.0)
-    {
-        ducker.thresholdDb = ducking * duckingRangeDb;
-        ducker.sidechainLeft = xL;
-        ducker.sidechainRight = xR;
-        ducker.process(wL, wR, &wL, &wR, nullptr, nullptr);
-    }
-    if (gateActive)
-        applyGate(wL, wR);
-
-    if (!preMix)
-        mix(xL, xR, wL, wR);
-    modulate(wL, wR);
-    if (preMix)
-        mix(xL, xR, wL, wR);
-
-    detectSleep(wL, wR);
-    *outL = wL * outputGain;
-    *outR = wR * outputGain;
 }
 
 } // namespace ZarnikCore

@@ -6,7 +6,9 @@
 #include "dsp/DynamicsProcessor.h"
 #include "dsp/EchoLine.h"
 #include "dsp/EnvelopeDetector.h"
+#include "dsp/EnvelopePair.h"
 #include "dsp/PhaserModule.h"
+#include "dsp/StereoChunk.h"
 #include "dsp/SweptFilterModule.h"
 #include "dsp/WaveTableLFO.h"
 #include "dsp/ZDCoreSVFModule.h"
@@ -45,6 +47,7 @@ public:
     static constexpr double lowCutActiveAboveHz = 10.0;
     static constexpr double duckingRangeDb = -60.0;
     static constexpr int32_t minGateDelaySamples = 10;
+    static constexpr int32_t maxChunkFrames = StereoChunk::capacity;
 
     EchoLine left;
     EchoLine right;
@@ -87,12 +90,32 @@ public:
     double outputGain = 1.0;
     double inputGain = 1.0;
 
+    // The frames of the chunk being processed: the caller fills `input` (before the input
+    // gain) and reads `output` (after the output gain).
+    StereoChunk input;
+    StereoChunk output;
+
     DelayEngine();
 
     void prepareEngine(int32_t bufferSamples, double sampleRateHz);
     // Silences both echo lines (keeping their delays) and puts the engine to sleep.
     void clearLines();
+    // Processes the first `frames` (1..maxChunkFrames) frames of `input` into `output`, with
+    // the same result as processSample on each frame in turn: every stage runs over the chunk
+    // before the next one, which only reorders work that does not feed back within it.
+    void processChunk(int32_t frames);
     void processSample(double inL, double inR, double* outL, double* outR);
+    // Either input sample, squared as float, above the sleep threshold squared.
+    bool inputAudible(double inL, double inR) const
+    {
+        const double thresholdSquared = sleepThreshold * sleepThreshold;
+        return squareAsFloat(inL) > thresholdSquared || squareAsFloat(inR) > thresholdSquared;
+    }
+    // The first of `frames` input frames that inputAudible calls audible; `frames` if none.
+    int32_t firstAudibleFrame(const float* inL, const float* inR, int32_t frames) const;
+    // How many frames from now can be processed as one chunk without the engine falling asleep
+    // before its last frame (1..maxChunkFrames). The chunk's first frame may wake it.
+    int32_t framesBeforePossibleSleep() const;
 
     void setOutputMode(int32_t mode);
     void setHighCut(double hz);
@@ -113,18 +136,58 @@ public:
     double currentLfoPhase() const;
 
 private:
+    static double squareAsFloat(double x)
+    {
+        const auto sample = static_cast<float>(x);
+        return static_cast<double>(sample * sample);
+    }
     void updateFeedbackSources();
+    void applyInputGain(int32_t frames);
+    bool echoesFeedBackWithinChunk() const;
+    void routeFrameByFrame(int32_t frames);
+    void stepLines(int32_t frames);
+    void trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft, int32_t writeIndexRight);
+    // The six level detectors over a run of frames, in registers until stored.
+    struct LevelRun
+    {
+        EnvelopePair input;
+        EnvelopePair echoLevel;
+        EnvelopePair echoEnvelope;
+
+        void store() const
+        {
+            input.store();
+            echoLevel.store();
+            echoEnvelope.store();
+        }
+    };
+    LevelRun startLevelRun();
+    [[gnu::always_inline]] inline void measureInput(LevelRun& levels, double xL, double xR);
     void filterFeedback(double xL, double xR);
-    void route(double xL, double xR, double& wL, double& wR);
-    void measureEchoes();
-    void applyGate(double& wL, double& wR);
+    template <bool withReverse> void route(double xL, double xR, double& wL, double& wR);
+    [[gnu::always_inline]] inline void measureEchoes(LevelRun& levels, double echoL, double echoR);
+    void applyFeedForwardEffects(int32_t frames);
+    void applyOverdrive(int32_t frames);
+    void applyDiffusion(int32_t frames);
+    void applyDucking(int32_t frames);
+    void applyGate(int32_t frames);
     void stopGate();
-    void mix(double xL, double xR, double& wL, double& wR) const;
-    void modulate(double& wL, double& wR);
+    void mix(int32_t frames);
+    void modulate(int32_t frames);
+    void applyVolume(int32_t frames);
+    void trackSleep(int32_t frames);
     void detectSleep(double wL, double wR);
+    double quietPeriod() const;
+    void applyOutputGain(int32_t frames);
     WaveTableLFO* lfoForModType(int32_t type);
     void publishLfoPhase();
 
+    // The chunk between the stages: the input after the input gain, each line's delayed
+    // sample after its step, the line inputs in MIDSIDE, and the signal on its way out.
+    StereoChunk dry;
+    StereoChunk delayed;
+    StereoChunk lineInput;
+    StereoChunk processed;
     double highCutHz = 20000.0;
     double lowCutHz = 10.0;
     const WaveTableLFO* activeLfo = nullptr;

@@ -63,6 +63,28 @@ public:
         guardAgainstRunaway();
         return output;
     }
+    // step(input[i], 0, false) for `frames` inputs: output[i] is what step returns, delayed[i]
+    // the pending sample after it. A feedback above 1 needs the echo level of every frame
+    // for its runaway guard, which the owner measures between steps: this is for the others.
+    void stepRun(const double* input, double* output, double* delayed, int32_t frames)
+    {
+        if (buffer == nullptr || delaySamples < 1.0 || crossInputMode || useFilteredFeedback ||
+            feedback > 1.0)
+        {
+            for (int32_t i = 0; i < frames; ++i)
+            {
+                output[i] = step(input[i], 0.0, false);
+                delayed[i] = pending;
+            }
+            return;
+        }
+        if (fraction == 0.0 || !interpolate)
+            recordAndRead<false>(input, output, delayed, frames);
+        else
+            recordAndRead<true>(input, output, delayed, frames);
+    }
+    // Where step moves an index: one on, wrapping to 0 at size.
+    int32_t indexAfter(int32_t index) const { return index + 1 >= size ? 0 : index + 1; }
     // The echo level in dB (RMS), -120 for silence.
     double echoLevelDb() const;
 
@@ -82,6 +104,33 @@ private:
             return buffer[readIndex];
         const int32_t older = readIndex == 0 ? size - 1 : readIndex - 1;
         return (1.0 - fraction) * buffer[readIndex] + fraction * buffer[older];
+    }
+
+    // The body of step for a delay of one sample or more, indices and values in registers.
+    template <bool interpolated>
+    void recordAndRead(const double* input, double* output, double* delayed, int32_t frames)
+    {
+        // Copies, since stores into the buffer could otherwise alias the members.
+        double* const samples = buffer;
+        const int32_t length = size;
+        const double gain = feedback;
+        const double f = fraction;
+        double next = pending;
+        int32_t write = writeIndex;
+        int32_t read = readIndex;
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            output[i] = next;
+            samples[write] = next * gain + input[i];
+            write = write + 1 == length ? 0 : write + 1;
+            const int32_t older = read;
+            read = read + 1 == length ? 0 : read + 1;
+            next = interpolated ? (1.0 - f) * samples[read] + f * samples[older] : samples[read];
+            delayed[i] = next;
+        }
+        writeIndex = write;
+        readIndex = read;
+        pending = next;
     }
 
     void guardAgainstRunaway()

@@ -9,7 +9,7 @@ namespace ZarnikCore
 void EchoLine::setDelaySamples(double d)
 {
     DelayLine::setDelaySamples(d);
-    startReverseWindow();
+    startReverseWindow(writeIndex);
 }
 
 void EchoLine::clear()

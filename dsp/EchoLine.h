@@ -37,14 +37,28 @@ public:
     double processEcho(double input, double altInput, bool useAlt)
     {
         const double normal = step(input, altInput, useAlt);
-        updateReverse();
-        advanceReverse();
+        trackReverse(writeIndex);
         if (reverseAmount > 0.0 && delaySamples >= 1.0 && reverseActive)
             return reverseSample() * reverseAmount + (1.0 - reverseAmount) * normal;
         return normal;
     }
 
-    void updateReverse()
+    // Advances the reverse state by one frame, as processEcho does after its step. The state
+    // keeps evolving while reverse is not heard, so that raising it later plays the same
+    // windows. newestIndex is the line's write index after that step.
+    void trackReverse(int32_t newestIndex)
+    {
+        updateReverse(newestIndex);
+        advanceReverse(newestIndex);
+    }
+
+    double reverseSample() const;
+
+private:
+    static constexpr int32_t fadeOutSamples = 100;
+    static constexpr double fadeOutFactor = 0.9;
+
+    void updateReverse(int32_t newestIndex)
     {
         if (reverseTriggerLevel * 0.5 > inputLevel)
             reverseArmed = true;
@@ -62,13 +76,13 @@ public:
             reverseArmed = false;
             reverseActive = true;
             reverseQuietCount = 0;
-            startReverseWindow();
+            startReverseWindow(newestIndex);
         }
     }
 
     // Moves the read position one sample back; fades in over 1000 samples and out over the
     // last 100, then turns around to the newest sample for the next window.
-    void advanceReverse()
+    void advanceReverse(int32_t newestIndex)
     {
         if (!reverseActive)
             return;
@@ -78,7 +92,7 @@ public:
                 reverseFade *= fadeOutFactor;
             if (reverseReadIndex == reverseStopIndex)
             {
-                startReverseWindow();
+                startReverseWindow(newestIndex);
                 return;
             }
         }
@@ -87,16 +101,10 @@ public:
             reverseFade = std::min(reverseFade + reverseFadeStep, 1.0);
     }
 
-    double reverseSample() const;
-
-private:
-    static constexpr int32_t fadeOutSamples = 100;
-    static constexpr double fadeOutFactor = 0.9;
-
-    void startReverseWindow()
+    void startReverseWindow(int32_t newestIndex)
     {
-        reverseReadIndex = writeIndex;
-        reverseStopIndex = wrappedBehind(writeIndex, wholeDelaySamples());
+        reverseReadIndex = newestIndex;
+        reverseStopIndex = wrappedBehind(newestIndex, wholeDelaySamples());
         reverseFade = 0.0;
     }
 };

@@ -75,18 +75,35 @@ public:
     }
     static __m128d trackPair(EnvelopeDetector& left, EnvelopeDetector& right, __m128d x)
     {
-        const bool squared = left.mode == meanSquare || left.mode == rootMeanSquare;
-        const __m128d a = squared ? x * x : _mm_andnot_pd(_mm_set1_pd(-0.0), x);
-        const __m128d envelope = _mm_set_pd(right.envelope, left.envelope);
-        const __m128d rising = _mm_cmpgt_pd(a, envelope);
-        const __m128d coefficient = _mm_or_pd(
-            _mm_and_pd(rising, _mm_set_pd(right.riseFallCoeffs[1], left.riseFallCoeffs[1])),
-            _mm_andnot_pd(rising, _mm_set_pd(right.riseFallCoeffs[0], left.riseFallCoeffs[0])));
-        const __m128d e = (envelope - a) * coefficient + a;
-        const __m128d kept = _mm_andnot_pd(_mm_cmplt_pd(e, _mm_set1_pd(smallestNormal)), e);
+        const __m128d kept =
+            stepPair(_mm_set_pd(right.envelope, left.envelope), rectifyPair(left.squares(), x),
+                     attackPair(left, right), releasePair(left, right));
         _mm_storel_pd(&left.envelope, kept);
         _mm_storeh_pd(&right.envelope, kept);
         return kept;
+    }
+
+    // The steps of trackPair, for a pair whose envelopes stay in registers over many frames.
+    bool squares() const { return mode == meanSquare || mode == rootMeanSquare; }
+    static __m128d rectifyPair(bool squared, __m128d x)
+    {
+        return squared ? x * x : _mm_andnot_pd(_mm_set1_pd(-0.0), x);
+    }
+    static __m128d attackPair(const EnvelopeDetector& left, const EnvelopeDetector& right)
+    {
+        return _mm_set_pd(right.riseFallCoeffs[1], left.riseFallCoeffs[1]);
+    }
+    static __m128d releasePair(const EnvelopeDetector& left, const EnvelopeDetector& right)
+    {
+        return _mm_set_pd(right.riseFallCoeffs[0], left.riseFallCoeffs[0]);
+    }
+    static __m128d stepPair(__m128d envelope, __m128d rectified, __m128d attack, __m128d release)
+    {
+        const __m128d rising = _mm_cmpgt_pd(rectified, envelope);
+        const __m128d coefficient =
+            _mm_or_pd(_mm_and_pd(rising, attack), _mm_andnot_pd(rising, release));
+        const __m128d e = (envelope - rectified) * coefficient + rectified;
+        return _mm_andnot_pd(_mm_cmplt_pd(e, _mm_set1_pd(smallestNormal)), e);
     }
 
     // The level detect would report for a raw envelope value.
