@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace ZarnikCore
 {
@@ -380,12 +382,8 @@ void DelayEngine::stepLines(int32_t frames)
     if (outputMode == midSide)
     {
         for (int32_t i = 0; i < frames; ++i)
-        {
-            const double side = msWidth * 0.5 * (dry.left[i] - dry.right[i]);
-            const double mid = (dry.left[i] + dry.right[i]) * 0.5;
-            lineInput.left[i] = side + mid;
-            lineInput.right[i] = mid - side;
-        }
+            std::tie(lineInput.left[i], lineInput.right[i]) =
+                midSideLineInputs(dry.left[i], dry.right[i]);
         recorded = &lineInput;
     }
     left.stepRun(recorded->left, processed.left, delayed.left, frames);
@@ -435,6 +433,13 @@ void DelayEngine::filterFeedback(double xL, double xR)
     _mm_storeh_pd(&right.filteredSample, s);
 }
 
+std::pair<double, double> DelayEngine::midSideLineInputs(double xL, double xR) const
+{
+    const double side = msWidth * 0.5 * (xL - xR);
+    const double mid = (xL + xR) * 0.5;
+    return {side + mid, mid - side};
+}
+
 template <bool withReverse> void DelayEngine::route(double xL, double xR, double& wL, double& wR)
 {
     const auto echo = [](EchoLine& line, double in, double alt, bool useAlt)
@@ -447,10 +452,9 @@ template <bool withReverse> void DelayEngine::route(double xL, double xR, double
         return;
     case midSide:
     {
-        const double side = msWidth * 0.5 * (xL - xR);
-        const double mid = (xL + xR) * 0.5;
-        wL = echo(left, side + mid, 0.0, false);
-        wR = echo(right, mid - side, 0.0, false);
+        const auto [lineL, lineR] = midSideLineInputs(xL, xR);
+        wL = echo(left, lineL, 0.0, false);
+        wR = echo(right, lineR, 0.0, false);
         return;
     }
     case pingPong:

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 namespace ZarnikCore
 {
@@ -164,6 +165,8 @@ private:
     LevelRun startLevelRun();
     [[gnu::always_inline]] inline void measureInput(LevelRun& levels, double xL, double xR);
     void filterFeedback(double xL, double xR);
+    // What the left and right lines record in MIDSIDE.
+    std::pair<double, double> midSideLineInputs(double xL, double xR) const;
     template <bool withReverse> void route(double xL, double xR, double& wL, double& wR);
     [[gnu::always_inline]] inline void measureEchoes(LevelRun& levels, double echoL, double echoR);
     void applyFeedForwardEffects(int32_t frames);
