@@ -433,13 +433,6 @@ void DelayEngine::filterFeedback(double xL, double xR)
     _mm_storeh_pd(&right.filteredSample, s);
 }
 
-std::pair<double, double> DelayEngine::midSideLineInputs(double xL, double xR) const
-{
-    const double side = msWidth * 0.5 * (xL - xR);
-    const double mid = (xL + xR) * 0.5;
-    return {side + mid, mid - side};
-}
-
 template <bool withReverse> void DelayEngine::route(double xL, double xR, double& wL, double& wR)
 {
     const auto echo = [](EchoLine& line, double in, double alt, bool useAlt)

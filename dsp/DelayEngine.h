@@ -166,7 +166,12 @@ private:
     [[gnu::always_inline]] inline void measureInput(LevelRun& levels, double xL, double xR);
     void filterFeedback(double xL, double xR);
     // What the left and right lines record in MIDSIDE.
-    std::pair<double, double> midSideLineInputs(double xL, double xR) const;
+    std::pair<double, double> midSideLineInputs(double xL, double xR) const
+    {
+        const double side = msWidth * 0.5 * (xL - xR);
+        const double mid = (xL + xR) * 0.5;
+        return {side + mid, mid - side};
+    }
     template <bool withReverse> void route(double xL, double xR, double& wL, double& wR);
     [[gnu::always_inline]] inline void measureEchoes(LevelRun& levels, double echoL, double echoR);
     void applyFeedForwardEffects(int32_t frames);
