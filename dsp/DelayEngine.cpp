@@ -567,8 +567,7 @@ void DelayEngine::modulate(int32_t frames)
     case modLowPass:
     case modNotch:
     case modHighPass:
-        for (int32_t i = 0; i < frames; ++i)
-            sweptFilter.process(processed.left[i], processed.right[i]);
+        sweptFilter.processRun(processed.left, processed.right, frames);
         break;
     case modPhaser:
         for (int32_t i = 0; i < frames; ++i)

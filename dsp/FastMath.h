@@ -52,6 +52,16 @@ public:
 
     // The same tangent as numerator / denominator, x (Q + x^2 P) / Q, for callers that fold
     // the division into one of their own.
+    struct RatioPair
+    {
+        __m128d numerator;
+        __m128d denominator;
+    };
+    static RatioPair tanRatioPairWithinEighthTurn(__m128d x)
+    {
+        const TangentTerms terms = tangentTerms(x);
+        return {x * (terms.q + terms.z * terms.p), terms.q};
+    }
     struct Ratio
     {
         double numerator;
@@ -59,9 +69,8 @@ public:
     };
     static Ratio tanRatioWithinEighthTurn(double x)
     {
-        const __m128d pair = _mm_set1_pd(x);
-        const TangentTerms terms = tangentTerms(pair);
-        return {_mm_cvtsd_f64(pair * (terms.q + terms.z * terms.p)), _mm_cvtsd_f64(terms.q)};
+        const RatioPair ratio = tanRatioPairWithinEighthTurn(_mm_set1_pd(x));
+        return {_mm_cvtsd_f64(ratio.numerator), _mm_cvtsd_f64(ratio.denominator)};
     }
 
 private:

@@ -59,14 +59,38 @@ void SweptFilterModule::configure(double cutoffHz, double rateHz, double depth)
 
 void SweptFilterModule::process(double& left, double& right)
 {
-    const double v = lfo.read();
+    processRun(&left, &right, 1);
+}
+
+void SweptFilterModule::processRun(double* left, double* right, int32_t frames)
+{
+    frames = std::clamp(frames, 0, maxRunFrames);
+    alignas(16) double frequencyHz[maxRunFrames];
+    for (int32_t i = 0; i < frames; ++i)
+        frequencyHz[i] = lfo.read();
+    sweep(frequencyHz, frames);
+    filter.processSweep(frequencyHz, q, left, right, frames);
+}
+
+void SweptFilterModule::sweep(double* lfoValues, int32_t frames) const
+{
+    if (!logSweep)
+    {
+        for (int32_t i = 0; i < frames; ++i)
+            lfoValues[i] = minHz + (maxHz - minHz) * lfoValues[i];
+        return;
+    }
     // 10^(v * logRange) through exp: the same value to a few ulp at a fraction of the cost.
-    const double frequencyHz = logSweep ? minHz * FastMath::exp(v * logRange * std::numbers::ln10)
-                                        : minHz + (maxHz - minHz) * v;
-    filter.setParameters(frequencyHz, q, gain);
-    const __m128d filtered = filter.processPair(_mm_set_pd(right, left));
-    _mm_storel_pd(&left, filtered);
-    _mm_storeh_pd(&right, filtered);
+    const auto toHz = [this](__m128d v)
+    {
+        return _mm_set1_pd(minHz) *
+               FastMath::expPair(v * _mm_set1_pd(logRange) * _mm_set1_pd(std::numbers::ln10));
+    };
+    int32_t i = 0;
+    for (; i + 1 < frames; i += 2)
+        _mm_store_pd(lfoValues + i, toHz(_mm_load_pd(lfoValues + i)));
+    if (i < frames)
+        lfoValues[i] = _mm_cvtsd_f64(toHz(_mm_set_sd(lfoValues[i])));
 }
 
 } // namespace ZarnikCore

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dsp/StereoChunk.h"
 #include "dsp/WaveTableLFO.h"
 #include "dsp/ZDCoreSVFModule.h"
 
@@ -30,6 +31,14 @@ public:
     // Sweeps two decades centred on cutoffHz at full depth, limited to 20 Hz..20 kHz.
     void configure(double cutoffHz, double rateHz, double depth);
     void process(double& left, double& right);
+    // process on each of `frames` frames (at most maxRunFrames) in turn, with the same result.
+    void processRun(double* left, double* right, int32_t frames);
+
+    static constexpr int32_t maxRunFrames = StereoChunk::capacity;
+
+private:
+    // LFO values to frequencies, in place.
+    void sweep(double* lfoValues, int32_t frames) const;
 };
 
 } // namespace ZarnikCore

@@ -11,42 +11,55 @@ namespace ZarnikCore
 
 namespace
 {
-// sin 2w and 2 sin^2 w, both multiplied by `scale`, and 2 * scale.
+// 2 sin w cos w, 2 sin^2 w and 2, for both lanes, each scaled by the same factor.
 struct ScaledSines
 {
-    double sin2W;
-    double twoSinSquared;
-    double twoScale;
+    __m128d sin2W;
+    __m128d twoSinSquared;
+    __m128d twoScale;
 };
 
-// The swept filters set their coefficients every sample, so the usual angles (up to a quarter
-// turn) go through the tangent of the half angle, t = a / b: sin w = 2t / (1 + t^2) and
-// cos w = (1 - t^2) / (1 + t^2). Scaled by (a^2 + b^2)^2 every term is a polynomial in a and
-// b, so the coefficients need one division instead of four (divisions are slow and sit on the
-// path from the LFO to the filter); they agree with the sine form to a few ulp.
-ScaledSines scaledSines(double w)
+// From the tangent of w / 2 as a ratio a / b: no sine, cosine or division.
+ScaledSines scaledSinesWithinQuarterTurn(__m128d w)
 {
-    if (!(std::fabs(w) <= std::numbers::pi / 2.0))
-    {
-        const double sinW = std::sin(w);
-        return {2.0 * sinW * std::cos(w), 2.0 * sinW * sinW, 2.0};
-    }
-    const auto [a, b] = FastMath::tanRatioWithinEighthTurn(0.5 * w);
-    const double aSquared = a * a;
-    const double bSquared = b * b;
-    const double sum = bSquared + aSquared;
-    return {4.0 * a * (bSquared - aSquared) * b, 8.0 * aSquared * bSquared, 2.0 * sum * sum};
+    const auto [a, b] = FastMath::tanRatioPairWithinEighthTurn(_mm_set1_pd(0.5) * w);
+    const __m128d aSquared = a * a;
+    const __m128d bSquared = b * b;
+    const __m128d sum = bSquared + aSquared;
+    return {_mm_set1_pd(4.0) * a * (bSquared - aSquared) * b,
+            _mm_set1_pd(8.0) * aSquared * bSquared, _mm_set1_pd(2.0) * sum * sum};
+}
+
+ScaledSines scaledSinesOfAnyAngle(double w)
+{
+    const double sinW = std::sin(w);
+    return {_mm_set1_pd(2.0 * sinW * std::cos(w)), _mm_set1_pd(2.0 * sinW * sinW),
+            _mm_set1_pd(2.0)};
+}
+
+Trapezoidal::CoefficientPair coefficientsFrom(const ScaledSines& s, double k)
+{
+    const __m128d damping = _mm_set1_pd(k);
+    const __m128d n = _mm_set1_pd(1.0) / (s.sin2W * damping + s.twoScale);
+    const __m128d negatedTwoSinSquared = _mm_xor_pd(s.twoSinSquared, _mm_set1_pd(-0.0));
+    return {s.sin2W * n, (negatedTwoSinSquared - s.sin2W * damping) * n, s.twoSinSquared * n};
 }
 } // namespace
+
+Trapezoidal::CoefficientPair Trapezoidal::coefficientPairWithinQuarterTurn(__m128d w, double k)
+{
+    return coefficientsFrom(scaledSinesWithinQuarterTurn(w), k);
+}
 
 void Trapezoidal::setCoefficients(double w, double q)
 {
     k = 1.0 / q;
-    const auto [sin2W, twoSinSquared, twoScale] = scaledSines(w);
-    const double n = 1.0 / (sin2W * k + twoScale);
-    g0 = sin2W * n;
-    g1 = (-twoSinSquared - sin2W * k) * n;
-    g2 = twoSinSquared * n;
+    const CoefficientPair pair = std::fabs(w) <= quarterTurn
+                                     ? coefficientPairWithinQuarterTurn(_mm_set1_pd(w), k)
+                                     : coefficientsFrom(scaledSinesOfAnyAngle(w), k);
+    g0 = _mm_cvtsd_f64(pair.g0);
+    g1 = _mm_cvtsd_f64(pair.g1);
+    g2 = _mm_cvtsd_f64(pair.g2);
 }
 
 } // namespace ZarnikCore

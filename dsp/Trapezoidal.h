@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 
 namespace ZarnikCore
 {
@@ -24,6 +25,17 @@ public:
 
     // Coefficients for the normalised angle w = pi * f / fs.
     void setCoefficients(double w, double q);
+
+    // g0, g1 and g2 of setCoefficients for two angles at once (the first in the low lane),
+    // both within a quarter turn (|w| <= pi / 2), with k = 1 / q given: the same values.
+    struct CoefficientPair
+    {
+        __m128d g0;
+        __m128d g1;
+        __m128d g2;
+    };
+    static CoefficientPair coefficientPairWithinQuarterTurn(__m128d w, double k);
+    static constexpr double quarterTurn = std::numbers::pi / 2.0;
     void clear() { s1 = s2 = 0.0; }
 
     // One sample; filterType selects the response (0 low-pass, 1 high-pass, 3 band-pass,

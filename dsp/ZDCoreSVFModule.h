@@ -33,6 +33,12 @@ public:
     // The gain argument has no meaning for this filter.
     void setParameters(double frequencyHz, double q, double gain) override;
 
+    // Both channels of `frames` frames, the frequency set before each frame as
+    // setParameters(frequencyHz[i], q, 0) sets it: the same samples, with the coefficients of
+    // two frames computed at once.
+    void processSweep(const double* frequencyHz, double q, double* left, double* right,
+                      int32_t frames);
+
     double processLeft(double x) override { return processChannel(leftStages, x); }
     double processRight(double x) override { return processChannel(rightStages, x); }
     // Both channels at once, the left in the low lane; the same results as the two calls.
@@ -44,6 +50,14 @@ public:
     }
 
 private:
+    void filterFrame(double& left, double& right)
+    {
+        const __m128d y = processPair(_mm_set_pd(right, left));
+        _mm_storel_pd(&left, y);
+        _mm_storeh_pd(&right, y);
+    }
+    void copyCoefficientsToTheRight();
+
     // Set with the sample rate: the swept filters set their frequency every sample, and a
     // multiplication is quicker than a division.
     double piOverSampleRate = std::numbers::pi / 44100.0;

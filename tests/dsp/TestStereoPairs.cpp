@@ -3,7 +3,9 @@
 // bit for bit, in the right lanes, with the states evolving alike.
 #include "dsp/AllpassLine.h"
 #include "dsp/EnvelopeDetector.h"
+#include "dsp/EnvelopePair.h"
 #include "dsp/PhaserStage.h"
+#include "dsp/Trapezoidal.h"
 #include "dsp/ZDCoreSVFModule.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,60 @@ TEST(StereoPairs, DetectorPairEqualsBothDetectors)
 
 // Plain lines take their own delayed sample; lines with filtered feedback (the diffusion's outer
 // allpasses) the value their owner feeds back, here a separate noise.
+TEST(StereoPairs, DetectorsHeldInRegistersEqualBothDetectors)
+{
+    for (const int32_t mode : {EnvelopeDetector::rootMeanSquare, EnvelopeDetector::peak})
+    {
+        EnvelopeDetector single[2];
+        EnvelopeDetector held[2];
+        for (EnvelopeDetector* detector : {&single[0], &single[1], &held[0], &held[1]})
+            detector->init(48000.0, 0.1, 15.0, true, mode, false);
+        StereoNoise noise;
+        // Runs of different lengths, each stored back before the next starts.
+        for (int32_t run = 1; run < 40; ++run)
+        {
+            EnvelopePair pair(held[0], held[1]);
+            for (int32_t n = 0; n < run; ++n)
+            {
+                const auto [left, right] = noise.next();
+                const bool tracking = (run + n) % 3 == 0;
+                const __m128d x = _mm_set_pd(right, left);
+                const __m128d y = tracking ? pair.track(x) : pair.detect(x);
+                ASSERT_EQ(low(y), tracking ? single[0].track(left) : single[0].detect(left));
+                ASSERT_EQ(high(y), tracking ? single[1].track(right) : single[1].detect(right));
+            }
+            pair.store();
+            for (int32_t channel = 0; channel < 2; ++channel)
+            {
+                ASSERT_EQ(held[channel].envelope, single[channel].envelope) << run;
+                ASSERT_EQ(held[channel].output, single[channel].output) << run;
+            }
+        }
+    }
+}
+
+TEST(StereoPairs, CoefficientPairEqualsTwoStages)
+{
+    const double angles[] = {1e-6, 0.003, 0.1, 0.5, 1.0, 1.4, Trapezoidal::quarterTurn};
+    for (const double q : {0.05, 0.707, 2.0, 4.0})
+        for (const double first : angles)
+            for (const double second : angles)
+            {
+                Trapezoidal stages[2];
+                stages[0].setCoefficients(first, q);
+                stages[1].setCoefficients(second, q);
+                const Trapezoidal::CoefficientPair pair =
+                    Trapezoidal::coefficientPairWithinQuarterTurn(_mm_set_pd(second, first),
+                                                                  1.0 / q);
+                EXPECT_EQ(low(pair.g0), stages[0].g0) << first << " q " << q;
+                EXPECT_EQ(low(pair.g1), stages[0].g1) << first << " q " << q;
+                EXPECT_EQ(low(pair.g2), stages[0].g2) << first << " q " << q;
+                EXPECT_EQ(high(pair.g0), stages[1].g0) << second << " q " << q;
+                EXPECT_EQ(high(pair.g1), stages[1].g1) << second << " q " << q;
+                EXPECT_EQ(high(pair.g2), stages[1].g2) << second << " q " << q;
+            }
+}
+
 TEST(StereoPairs, AllpassPairEqualsBothLines)
 {
     struct Lines
