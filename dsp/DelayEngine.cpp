@@ -352,11 +352,11 @@ void DelayEngine::routeFrameByFrame(int32_t frames)
     {
         const double xL = dry.left[i];
         const double xR = dry.right[i];
-        measureInput(levels, xL, xR);
+        setInputLevel(measureInput(levels, xL, xR));
         if (lowCutActive || highCutActive)
             filterFeedback(xL, xR);
         route<true>(xL, xR, processed.left[i], processed.right[i]);
-        measureEchoes(levels, left.pending, right.pending);
+        setEchoLevels(measureEchoes(levels, left.pending, right.pending));
     }
     levels.store();
 }
@@ -393,17 +393,28 @@ void DelayEngine::stepLines(int32_t frames)
 void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
                                         int32_t writeIndexRight)
 {
+    // Each frame's reverse update reads that frame's input level and the echo envelope
+    // measured one frame before: the levels first, then the reverse state.
+    if (frames <= 0)
+        return;
+    alignas(16) double inputLevels[maxChunkFrames];
+    alignas(16) double envelopesLeft[maxChunkFrames + 1];
+    alignas(16) double envelopesRight[maxChunkFrames + 1];
+    envelopesLeft[0] = left.echoEnvelope;
+    envelopesRight[0] = right.echoEnvelope;
     LevelRun levels = startLevelRun();
+    EchoLevels echoLevels{};
     for (int32_t i = 0; i < frames; ++i)
     {
-        measureInput(levels, dry.left[i], dry.right[i]);
-        writeIndexLeft = left.indexAfter(writeIndexLeft);
-        writeIndexRight = right.indexAfter(writeIndexRight);
-        left.trackReverse(writeIndexLeft);
-        right.trackReverse(writeIndexRight);
-        measureEchoes(levels, delayed.left[i], delayed.right[i]);
+        inputLevels[i] = measureInput(levels, dry.left[i], dry.right[i]);
+        echoLevels = measureEchoes(levels, delayed.left[i], delayed.right[i]);
+        envelopesLeft[i + 1] = envelopesRight[i + 1] = echoLevels.envelope;
     }
     levels.store();
+    left.trackReverseRun(inputLevels, envelopesLeft, writeIndexLeft, frames);
+    right.trackReverseRun(inputLevels, envelopesRight, writeIndexRight, frames);
+    setInputLevel(inputLevels[frames - 1]);
+    setEchoLevels(echoLevels);
 }
 
 DelayEngine::LevelRun DelayEngine::startLevelRun()
@@ -413,11 +424,16 @@ DelayEngine::LevelRun DelayEngine::startLevelRun()
             {echoEnvelopeDetectorLeft, echoEnvelopeDetectorRight}};
 }
 
-void DelayEngine::measureInput(LevelRun& levels, double xL, double xR)
+double DelayEngine::measureInput(LevelRun& levels, double xL, double xR)
 {
-    inputLevel = meanOfLanes(levels.input.detect(_mm_set_pd(xR, xL)));
-    left.inputLevel = inputLevel;
-    right.inputLevel = inputLevel;
+    return meanOfLanes(levels.input.detect(_mm_set_pd(xR, xL)));
+}
+
+void DelayEngine::setInputLevel(double level)
+{
+    inputLevel = level;
+    left.inputLevel = level;
+    right.inputLevel = level;
 }
 
 void DelayEngine::filterFeedback(double xL, double xR)
@@ -468,16 +484,20 @@ template <bool withReverse> void DelayEngine::route(double xL, double xR, double
     }
 }
 
-void DelayEngine::measureEchoes(LevelRun& levels, double echoL, double echoR)
+DelayEngine::EchoLevels DelayEngine::measureEchoes(LevelRun& levels, double echoL, double echoR)
 {
     // Only "at or above 0 dB" matters to the runaway guard, so the level stays a mean square.
     const __m128d echoes = _mm_set_pd(echoR, echoL);
     const __m128d meanSquares = levels.echoLevel.track(echoes);
-    _mm_storel_pd(&left.echoMeanSquare, meanSquares);
-    _mm_storeh_pd(&right.echoMeanSquare, meanSquares);
-    const double envelope = meanOfLanes(levels.echoEnvelope.detect(echoes));
-    left.echoEnvelope = envelope;
-    right.echoEnvelope = envelope;
+    return {meanSquares, meanOfLanes(levels.echoEnvelope.detect(echoes))};
+}
+
+void DelayEngine::setEchoLevels(const EchoLevels& levels)
+{
+    _mm_storel_pd(&left.echoMeanSquare, levels.meanSquares);
+    _mm_storeh_pd(&right.echoMeanSquare, levels.meanSquares);
+    left.echoEnvelope = levels.envelope;
+    right.echoEnvelope = levels.envelope;
 }
 
 void DelayEngine::applyFeedForwardEffects(int32_t frames)

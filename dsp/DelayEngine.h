@@ -163,7 +163,9 @@ private:
         }
     };
     LevelRun startLevelRun();
-    [[gnu::always_inline]] inline void measureInput(LevelRun& levels, double xL, double xR);
+    // The input level of a frame; setInputLevel hands it to the engine and both lines.
+    [[gnu::always_inline]] inline double measureInput(LevelRun& levels, double xL, double xR);
+    void setInputLevel(double level);
     void filterFeedback(double xL, double xR);
     // What the left and right lines record in MIDSIDE.
     std::pair<double, double> midSideLineInputs(double xL, double xR) const
@@ -173,7 +175,15 @@ private:
         return {side + mid, mid - side};
     }
     template <bool withReverse> void route(double xL, double xR, double& wL, double& wR);
-    [[gnu::always_inline]] inline void measureEchoes(LevelRun& levels, double echoL, double echoR);
+    // The levels of the delayed signals of a frame; setEchoLevels hands them to the lines.
+    struct EchoLevels
+    {
+        __m128d meanSquares; // left in the low lane
+        double envelope;     // the mean of both
+    };
+    [[gnu::always_inline]] inline EchoLevels measureEchoes(LevelRun& levels, double echoL,
+                                                           double echoR);
+    void setEchoLevels(const EchoLevels& levels);
     void applyFeedForwardEffects(int32_t frames);
     void applyOverdrive(int32_t frames);
     void applyDiffusion(int32_t frames);

@@ -52,11 +52,70 @@ public:
         advanceReverse(newestIndex);
     }
 
+    // trackReverse for each of `frames` frames, frame i reading inputLevels[i] and
+    // echoEnvelopes[i]; writeIndexBefore is the write index before the first frame's step.
+    // The read position and the fade-in of a window far from its end move in one go while
+    // the levels stay above half the trigger level and the quiet level, where the frames
+    // would change nothing else. inputLevel and echoEnvelope are left as they were.
+    void trackReverseRun(const double* inputLevels, const double* echoEnvelopes,
+                         int32_t writeIndexBefore, int32_t frames)
+    {
+        if (levelsKeepReverseSteady(inputLevels, echoEnvelopes, frames) &&
+            skipSteadyReverse(frames))
+            return;
+        const double lastInputLevel = inputLevel;
+        const double lastEchoEnvelope = echoEnvelope;
+        int32_t newest = writeIndexBefore;
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            inputLevel = inputLevels[i];
+            echoEnvelope = echoEnvelopes[i];
+            newest = indexAfter(newest);
+            trackReverse(newest);
+        }
+        inputLevel = lastInputLevel;
+        echoEnvelope = lastEchoEnvelope;
+    }
+
     double reverseSample() const;
 
 private:
     static constexpr int32_t fadeOutSamples = 100;
     static constexpr double fadeOutFactor = 0.9;
+
+    // No frame arms a retrigger or counts towards the end of the playback.
+    bool levelsKeepReverseSteady(const double* inputLevels, const double* echoEnvelopes,
+                                 int32_t frames) const
+    {
+        const double armingLevel = reverseTriggerLevel * 0.5;
+        bool steady = true;
+        for (int32_t i = 0; i < frames; ++i)
+            steady &= !(armingLevel > inputLevels[i]) & !(reverseQuietLevel > echoEnvelopes[i]);
+        return steady;
+    }
+
+    // With steady levels, an active window that cannot be retriggered only moves back and
+    // fades in until it nears its end. False, changing nothing, when the run comes within
+    // the fade-out or would start a window.
+    bool skipSteadyReverse(int32_t frames)
+    {
+        if (!reverseActive || (reverseRetrigger && reverseArmed) || size == 0 || frames <= 0)
+            return false;
+        const int32_t lastFrame = frames - 1;
+        const bool farFromTheEnd =
+            reverseReadIndex >= reverseStopIndex
+                ? reverseReadIndex - reverseStopIndex >= fadeOutSamples + lastFrame
+                : reverseReadIndex >= lastFrame;
+        if (!farFromTheEnd)
+            return false;
+        reverseQuietCount = 0;
+        reverseReadIndex -= frames;
+        if (reverseReadIndex < 0)
+            reverseReadIndex += size;
+        for (int32_t i = 0; i < frames && reverseFade < 1.0; ++i)
+            reverseFade = std::min(reverseFade + reverseFadeStep, 1.0);
+        return true;
+    }
 
     void updateReverse(int32_t newestIndex)
     {

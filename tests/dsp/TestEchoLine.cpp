@@ -98,3 +98,70 @@ TEST_F(ReverseFixture, ZeroAmountPlaysTheNormalEcho)
 }
 
 } // namespace
+
+namespace
+{
+struct ReverseState
+{
+    int32_t readIndex;
+    int32_t stopIndex;
+    double fade;
+    bool active;
+    bool armed;
+    int32_t quietCount;
+
+    explicit ReverseState(const EchoLine& line)
+        : readIndex(line.reverseReadIndex), stopIndex(line.reverseStopIndex),
+          fade(line.reverseFade), active(line.reverseActive), armed(line.reverseArmed),
+          quietCount(line.reverseQuietCount)
+    {
+    }
+    bool operator==(const ReverseState&) const = default;
+};
+} // namespace
+
+// A run of frames at once must leave the reverse state exactly where frame-by-frame tracking
+// leaves it, across steady stretches, dips that arm or quieten it and windows turning around.
+TEST(EchoLineReverseRun, RunsOfFramesTrackLikeSingleFrames)
+{
+    constexpr int32_t size = 700;
+    for (const bool retrigger : {true, false})
+    {
+        EchoLine single;
+        EchoLine run;
+        for (EchoLine* line : {&single, &run})
+        {
+            line->allocate(size);
+            line->setDelaySamples(230.5);
+            line->reverseRetrigger = retrigger;
+            line->reverseTriggerLevel = 0.01;
+            line->reverseQuietLevel = 0.003;
+        }
+        uint32_t noise = 12345;
+        int32_t writeIndex = 0;
+        for (int32_t runNumber = 0; runNumber < 400; ++runNumber)
+        {
+            const int32_t frames = 1 + (runNumber * 37) % 64;
+            std::vector<double> inputLevels(static_cast<size_t>(frames));
+            std::vector<double> envelopes(static_cast<size_t>(frames));
+            for (int32_t i = 0; i < frames; ++i)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                const uint32_t dice = noise >> 24;
+                // Mostly steady and loud; now and then a quiet input or a quiet echo.
+                inputLevels[static_cast<size_t>(i)] = dice < 3 ? 0.001 : dice < 16 ? 0.02 : 0.3;
+                envelopes[static_cast<size_t>(i)] = dice % 97 == 0 ? 0.0001 : 0.1;
+            }
+            run.trackReverseRun(inputLevels.data(), envelopes.data(), writeIndex, frames);
+            for (int32_t i = 0; i < frames; ++i)
+            {
+                single.inputLevel = inputLevels[static_cast<size_t>(i)];
+                single.echoEnvelope = envelopes[static_cast<size_t>(i)];
+                writeIndex = single.indexAfter(writeIndex);
+                single.trackReverse(writeIndex);
+            }
+            ASSERT_EQ(ReverseState(run), ReverseState(single))
+                << "run " << runNumber << " of " << frames << " retrigger " << retrigger;
+        }
+    }
+}
