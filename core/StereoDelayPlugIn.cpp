@@ -25,6 +25,7 @@ const double kDelayGlideSeconds = 1000.0 * static_cast<double>(0.001f);
 const double kLevelGlideSeconds = 50.0 * static_cast<double>(0.001f);
 constexpr double kGlideSettledDistance = 0.001;
 constexpr int32_t kSleepDisabledDb = -120;
+constexpr double kSleepDisabledThreshold = 1e-6; // 10^(-120 / 20)
 const double kReverseLevel = std::pow(10.0, -4.8);
 
 double decibelsToGain(double db)
@@ -577,6 +578,10 @@ void StereoDelayPlugIn::applyGate()
 
 void StereoDelayPlugIn::applySleep()
 {
-    inputSilenceThreshold = decibelsToGain(loadRelaxed(m_ctrlSuspendThreshold));
+    // The lowest setting is exactly the engine's "never sleeps" threshold: some C libraries'
+    // pow lands an ulp above 10^-6, which would leave sleep detection running there.
+    const int32_t thresholdDb = loadRelaxed(m_ctrlSuspendThreshold);
+    inputSilenceThreshold =
+        thresholdDb <= kSleepDisabledDb ? kSleepDisabledThreshold : decibelsToGain(thresholdDb);
     engine.sleepThreshold = inputSilenceThreshold;
 }

@@ -63,8 +63,8 @@ public:
         if (levelsKeepReverseSteady(inputLevels, echoEnvelopes, frames) &&
             skipSteadyReverse(frames))
             return;
-        const double lastInputLevel = inputLevel;
-        const double lastEchoEnvelope = echoEnvelope;
+        const double keptInputLevel = inputLevel;
+        const double keptEchoEnvelope = echoEnvelope;
         int32_t newest = writeIndexBefore;
         for (int32_t i = 0; i < frames; ++i)
         {
@@ -73,8 +73,8 @@ public:
             newest = indexAfter(newest);
             trackReverse(newest);
         }
-        inputLevel = lastInputLevel;
-        echoEnvelope = lastEchoEnvelope;
+        inputLevel = keptInputLevel;
+        echoEnvelope = keptEchoEnvelope;
     }
 
     double reverseSample() const;
