@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -118,8 +119,31 @@ private:
         double next = pending;
         int32_t write = writeIndex;
         int32_t read = readIndex;
-        for (int32_t i = 0; i < frames; ++i)
+        const auto delayedAt = [samples, f](int32_t newer) {
+            return interpolated ? (1.0 - f) * samples[newer] + f * samples[newer - 1]
+                                : samples[newer];
+        };
+        for (int32_t i = 0; i < frames;)
         {
+            // A stretch shorter than the delay in which neither index wraps reads only samples
+            // written before it, so its reads and writes can run as separate loops.
+            const int32_t stretch =
+                std::min({frames - i, length - write, length - 1 - read, wholeDelay - 1});
+            if (stretch > 1)
+            {
+                for (int32_t j = 0; j < stretch; ++j)
+                    delayed[i + j] = delayedAt(read + 1 + j);
+                output[i] = next;
+                for (int32_t j = 1; j < stretch; ++j)
+                    output[i + j] = delayed[i + j - 1];
+                for (int32_t j = 0; j < stretch; ++j)
+                    samples[write + j] = output[i + j] * gain + input[i + j];
+                next = delayed[i + stretch - 1];
+                write = write + stretch == length ? 0 : write + stretch;
+                read += stretch;
+                i += stretch;
+                continue;
+            }
             output[i] = next;
             samples[write] = next * gain + input[i];
             write = write + 1 == length ? 0 : write + 1;
@@ -127,6 +151,7 @@ private:
             read = read + 1 == length ? 0 : read + 1;
             next = interpolated ? (1.0 - f) * samples[read] + f * samples[older] : samples[read];
             delayed[i] = next;
+            ++i;
         }
         writeIndex = write;
         readIndex = read;

@@ -3,6 +3,8 @@
 
 #include "dsp/DelayLine.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -87,11 +89,20 @@ private:
     bool levelsKeepReverseSteady(const double* inputLevels, const double* echoEnvelopes,
                                  int32_t frames) const
     {
-        const double armingLevel = reverseTriggerLevel * 0.5;
-        bool steady = true;
-        for (int32_t i = 0; i < frames; ++i)
-            steady &= !(armingLevel > inputLevels[i]) & !(reverseQuietLevel > echoEnvelopes[i]);
-        return steady;
+        // Two frames at a time; a NaN level compares as steady, as it does in updateReverse.
+        const __m128d arming = _mm_set1_pd(reverseTriggerLevel * 0.5);
+        const __m128d quiet = _mm_set1_pd(reverseQuietLevel);
+        __m128d unsteady = _mm_setzero_pd();
+        int32_t i = 0;
+        for (; i + 1 < frames; i += 2)
+            unsteady = _mm_or_pd(unsteady,
+                                 _mm_or_pd(_mm_cmplt_pd(_mm_loadu_pd(inputLevels + i), arming),
+                                           _mm_cmplt_pd(_mm_loadu_pd(echoEnvelopes + i), quiet)));
+        if (i < frames)
+            unsteady =
+                _mm_or_pd(unsteady, _mm_or_pd(_mm_cmplt_sd(_mm_load_sd(inputLevels + i), arming),
+                                              _mm_cmplt_sd(_mm_load_sd(echoEnvelopes + i), quiet)));
+        return _mm_movemask_pd(unsteady) == 0;
     }
 
     // With steady levels, an active window that cannot be retriggered only moves back and

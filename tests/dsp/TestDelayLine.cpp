@@ -139,3 +139,47 @@ TEST(DelayLine, RunawayGuardLowersFeedbackAboveOneOnlyWhileTheEchoIsAtFullScale)
 }
 
 } // namespace
+
+// Runs of steps at once must give what single steps give: outputs, delayed samples and the
+// line's state, whatever the delay (shorter and longer than a run, fractional or not) and
+// wherever the buffer wraps.
+TEST(DelayLine, RunsOfStepsEqualSingleSteps)
+{
+    constexpr int32_t bufferSize = 150;
+    for (const double delay : {0.5, 1.0, 1.5, 2.0, 3.25, 17.0, 63.0, 64.0, 65.5, 120.75, 149.0})
+    {
+        DelayLine single;
+        DelayLine run;
+        for (DelayLine* line : {&single, &run})
+        {
+            line->allocate(bufferSize);
+            line->setDelaySamples(delay);
+            line->feedback = 0.7;
+        }
+        uint32_t noise = 99;
+        for (int32_t runNumber = 0; runNumber < 60; ++runNumber)
+        {
+            const int32_t frames = 1 + (runNumber * 29) % 64;
+            std::vector<double> input(static_cast<size_t>(frames));
+            for (double& x : input)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                x = static_cast<double>(noise >> 8) / 16777216.0 - 0.5;
+            }
+            std::vector<double> output(input.size());
+            std::vector<double> delayed(input.size());
+            run.stepRun(input.data(), output.data(), delayed.data(), frames);
+            for (size_t i = 0; i < input.size(); ++i)
+            {
+                ASSERT_EQ(output[i], single.step(input[i], 0.0, false))
+                    << "delay " << delay << " run " << runNumber << " frame " << i;
+                ASSERT_EQ(delayed[i], single.pending)
+                    << "delay " << delay << " run " << runNumber << " frame " << i;
+            }
+            ASSERT_EQ(run.writeIndex, single.writeIndex) << delay;
+            ASSERT_EQ(run.readIndex, single.readIndex) << delay;
+        }
+        for (int32_t n = 0; n < bufferSize; ++n)
+            ASSERT_EQ(run.buffer[n], single.buffer[n]) << "delay " << delay << " slot " << n;
+    }
+}
