@@ -14,6 +14,31 @@ double radians(double degrees)
 constexpr double kBodyRadius = 33.0; // in knob units
 constexpr double kCapRadius = 27.0;
 constexpr int kTickCount = 11;
+
+struct RimShading
+{
+    double litAlpha;    // white at the top
+    double fadedAt;     // where the light has faded out, 0 top .. 1 bottom
+    double shadowAlpha; // black at the bottom
+};
+
+// A thin ring just inside `radius` (in knob units of `unit` pixels), lit on top and shaded
+// below.
+void strokeRim(cairo_t* cr, double cx, double cy, double radius, double unit,
+               const RimShading& shading)
+{
+    cairo_pattern_t* rim =
+        cairo_pattern_create_linear(0, cy - radius * unit, 0, cy + radius * unit);
+    cairo_pattern_add_color_stop_rgba(rim, 0.0, 1, 1, 1, shading.litAlpha);
+    cairo_pattern_add_color_stop_rgba(rim, shading.fadedAt, 1, 1, 1, 0.0);
+    cairo_pattern_add_color_stop_rgba(rim, 1.0, 0, 0, 0, shading.shadowAlpha);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, (radius - 0.4) * unit, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 0.8 * unit);
+    cairo_set_source(cr, rim);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(rim);
+}
 } // namespace
 
 KnobPainter::Geometry KnobPainter::geometryFor(double frameWidth, double frameHeight)
@@ -124,17 +149,7 @@ void KnobPainter::paintBody(const ArtCanvas& canvas, const Geometry& g)
         cairo_stroke(cr);
     }
     // Outer rim: lit on top, dark below.
-    cairo_pattern_t* rim =
-        cairo_pattern_create_linear(0, cy - kBodyRadius * a, 0, cy + kBodyRadius * a);
-    cairo_pattern_add_color_stop_rgba(rim, 0.0, 1, 1, 1, 0.30);
-    cairo_pattern_add_color_stop_rgba(rim, 0.45, 1, 1, 1, 0.0);
-    cairo_pattern_add_color_stop_rgba(rim, 1.0, 0, 0, 0, 0.6);
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, (kBodyRadius - 0.4) * a, 0, 2 * M_PI);
-    cairo_set_line_width(cr, 0.8 * a);
-    cairo_set_source(cr, rim);
-    cairo_stroke(cr);
-    cairo_pattern_destroy(rim);
+    strokeRim(cr, cx, cy, kBodyRadius, a, {0.30, 0.45, 0.6});
 
     // The cap: a step down from the skirt, then spun metal.
     cairo_new_path(cr);
@@ -170,17 +185,7 @@ void KnobPainter::paintBody(const ArtCanvas& canvas, const Geometry& g)
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    cairo_pattern_t* capRim =
-        cairo_pattern_create_linear(0, cy - kCapRadius * a, 0, cy + kCapRadius * a);
-    cairo_pattern_add_color_stop_rgba(capRim, 0.0, 1, 1, 1, 0.34);
-    cairo_pattern_add_color_stop_rgba(capRim, 0.5, 1, 1, 1, 0.0);
-    cairo_pattern_add_color_stop_rgba(capRim, 1.0, 0, 0, 0, 0.35);
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, (kCapRadius - 0.4) * a, 0, 2 * M_PI);
-    cairo_set_line_width(cr, 0.8 * a);
-    cairo_set_source(cr, capRim);
-    cairo_stroke(cr);
-    cairo_pattern_destroy(capRim);
+    strokeRim(cr, cx, cy, kCapRadius, a, {0.34, 0.5, 0.35});
 }
 
 void KnobPainter::paintPointer(const ArtCanvas& canvas, const Geometry& g, double degrees)
