@@ -33,19 +33,6 @@ void DelayLine::clear()
     setDelaySamples(delaySamples);
 }
 
-void DelayLine::setDelaySamples(double d)
-{
-    delaySamples = std::isnan(d) ? 0.0 : std::max(d, 0.0);
-    if (size > 0)
-        delaySamples = std::min(delaySamples, static_cast<double>(size - 1));
-    else
-        delaySamples = std::min(delaySamples, static_cast<double>(INT32_MAX));
-    const double whole = std::floor(delaySamples);
-    wholeDelay = static_cast<int32_t>(whole);
-    fraction = delaySamples - whole;
-    readIndex = wrappedBehind(writeIndex, wholeDelay);
-}
-
 double DelayLine::echoLevelDb() const
 {
     return echoMeanSquare > 0.0 ? 10.0 * std::log10(echoMeanSquare) : silenceDb;

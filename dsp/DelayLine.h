@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -42,8 +43,18 @@ public:
     void allocate(int32_t samples);
     // Zeroes the buffer and the indices and re-applies the current delay.
     virtual void clear();
-    // Limited to 0 .. size - 1 so that every read stays inside the buffer.
-    virtual void setDelaySamples(double d);
+    // Limited to 0 .. size - 1 so that every read stays inside the buffer. Inline: the chorus
+    // sets its delays every sample.
+    virtual void setDelaySamples(double d)
+    {
+        delaySamples = std::isnan(d) ? 0.0 : std::max(d, 0.0);
+        delaySamples = std::min(delaySamples, size > 0 ? static_cast<double>(size - 1)
+                                                       : static_cast<double>(INT32_MAX));
+        // The delay is now 0 .. INT32_MAX, where truncation is floor without a library call.
+        wholeDelay = static_cast<int32_t>(delaySamples);
+        fraction = delaySamples - static_cast<double>(wholeDelay);
+        readIndex = wrappedBehind(writeIndex, wholeDelay);
+    }
     double step(double input, double altInput, bool useAlt)
     {
         const double x = useAlt ? altInput : input;
