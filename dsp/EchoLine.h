@@ -58,15 +58,13 @@ public:
     // echoEnvelopes[i]; writeIndexBefore is the write index before the first frame's step.
     // The read position and the fade-in of a window far from its end move in one go while
     // the levels stay above half the trigger level and the quiet level, where the frames
-    // would change nothing else. inputLevel and echoEnvelope are left as they were.
+    // would change nothing else. The caller sets inputLevel and echoEnvelope afterwards.
     void trackReverseRun(const double* inputLevels, const double* echoEnvelopes,
                          int32_t writeIndexBefore, int32_t frames)
     {
         if (levelsKeepReverseSteady(inputLevels, echoEnvelopes, frames) &&
             skipSteadyReverse(frames))
             return;
-        const double keptInputLevel = inputLevel;
-        const double keptEchoEnvelope = echoEnvelope;
         int32_t newest = writeIndexBefore;
         for (int32_t i = 0; i < frames; ++i)
         {
@@ -75,8 +73,6 @@ public:
             newest = indexAfter(newest);
             trackReverse(newest);
         }
-        inputLevel = keptInputLevel;
-        echoEnvelope = keptEchoEnvelope;
     }
 
     double reverseSample() const;
