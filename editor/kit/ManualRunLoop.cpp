@@ -7,43 +7,17 @@
 namespace Kit
 {
 
-bool ManualRunLoop::registerEventHandler(int fileDescriptor, IEventHandler* handler)
-{
-    if (!handler || fileDescriptor < 0)
-        return false;
-    watches.push_back({fileDescriptor, handler});
-    return true;
-}
-
-bool ManualRunLoop::unregisterEventHandler(IEventHandler* handler)
-{
-    return std::erase_if(watches, [handler](const Watch& w) { return w.handler == handler; }) > 0;
-}
-
-bool ManualRunLoop::registerTimer(uint64_t intervalMs, ITimerHandler* handler)
-{
-    if (!handler)
-        return false;
-    schedule.add(handler, intervalMs, clockMs);
-    return true;
-}
-
-bool ManualRunLoop::unregisterTimer(ITimerHandler* handler)
-{
-    return schedule.remove(handler);
-}
-
 void ManualRunLoop::advanceMs(uint64_t milliseconds)
 {
-    const uint64_t target = clockMs + milliseconds;
+    const uint64_t target = currentMs + milliseconds;
     while (auto due = schedule.nextDueMs())
     {
         if (*due > target)
             break;
-        clockMs = std::max(clockMs, *due);
-        schedule.fireNextDue(clockMs, true);
+        currentMs = std::max(currentMs, *due);
+        schedule.fireNextDue(currentMs, true);
     }
-    clockMs = target;
+    currentMs = target;
     dispatchPendingEvents();
 }
 

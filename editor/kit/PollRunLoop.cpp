@@ -8,32 +8,6 @@
 namespace Kit
 {
 
-bool PollRunLoop::registerEventHandler(int fileDescriptor, IEventHandler* handler)
-{
-    if (!handler || fileDescriptor < 0)
-        return false;
-    watches.push_back({fileDescriptor, handler});
-    return true;
-}
-
-bool PollRunLoop::unregisterEventHandler(IEventHandler* handler)
-{
-    return std::erase_if(watches, [handler](const Watch& w) { return w.handler == handler; }) > 0;
-}
-
-bool PollRunLoop::registerTimer(uint64_t intervalMs, ITimerHandler* handler)
-{
-    if (!handler)
-        return false;
-    schedule.add(handler, intervalMs, nowMs());
-    return true;
-}
-
-bool PollRunLoop::unregisterTimer(ITimerHandler* handler)
-{
-    return schedule.remove(handler);
-}
-
 uint64_t PollRunLoop::nowMs()
 {
     using namespace std::chrono;

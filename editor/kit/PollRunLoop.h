@@ -1,25 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "editor/kit/IRunLoop.h"
-#include "editor/kit/TimerSchedule.h"
+#include "editor/kit/WatchingRunLoop.h"
 
 #include <functional>
-#include <vector>
 
 namespace Kit
 {
 
 // A small run loop of the kit's own for stand-alone programs and tests: waits in
 // poll() on the registered descriptors until the next timer is due.
-class PollRunLoop : public IRunLoop
+class PollRunLoop : public WatchingRunLoop
 {
 public:
-    bool registerEventHandler(int fileDescriptor, IEventHandler* handler) override;
-    bool unregisterEventHandler(IEventHandler* handler) override;
-    bool registerTimer(uint64_t intervalMs, ITimerHandler* handler) override;
-    bool unregisterTimer(ITimerHandler* handler) override;
-
     // Runs until quit() is called.
     void run();
     // Runs until done() returns true or timeoutMs passed; returns done()'s last answer.
@@ -28,15 +21,9 @@ public:
 
 private:
     void iterate(uint64_t maximumWaitMs);
+    uint64_t clockMs() const override { return nowMs(); }
     static uint64_t nowMs();
 
-    struct Watch
-    {
-        int fileDescriptor;
-        IEventHandler* handler;
-    };
-    TimerSchedule schedule;
-    std::vector<Watch> watches;
     bool quitRequested = false;
 };
 
