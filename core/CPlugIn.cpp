@@ -80,6 +80,11 @@ bool CPlugIn::processBuffers(float**, float**, uint32_t, uint32_t)
     return true;
 }
 
+bool CPlugIn::processDoubleBuffers(double**, double**, uint32_t, uint32_t)
+{
+    return false;
+}
+
 bool CPlugIn::noteOn(uint32_t, uint32_t, uint32_t)
 {
     return true;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -59,13 +60,13 @@ protected:
         }
     }
 
-    std::unique_ptr<Vst3Instance> startedInstance(double rate = kRate)
+    std::unique_ptr<Vst3Instance> startedInstance(double rate = kRate, int32 sampleSize = kSample32)
     {
         TUID id;
         std::memcpy(id, kReleasedClassId, sizeof(TUID));
         auto instance = std::make_unique<Vst3Instance>(factory, id);
         EXPECT_TRUE(instance->isValid());
-        EXPECT_TRUE(instance->isValid() && instance->start(rate));
+        EXPECT_TRUE(instance->isValid() && instance->start(rate, 512, sampleSize));
         return instance;
     }
 
@@ -211,7 +212,8 @@ TEST_F(Vst3ModuleTest, PresentsStereoBusesParametersTailAndLatency)
     EXPECT_EQ(instance->controller->getParameterCount(), 51);
     EXPECT_EQ(processor.getLatencySamples(), 0u);
     EXPECT_EQ(processor.getTailSamples(), 22050u);
-    EXPECT_EQ(processor.canProcessSampleSize(kSample64), kResultFalse);
+    EXPECT_EQ(processor.canProcessSampleSize(kSample32), kResultTrue);
+    EXPECT_EQ(processor.canProcessSampleSize(kSample64), kResultTrue);
 
     SpeakerArrangement mono = SpeakerArr::kMono;
     SpeakerArrangement stereo = SpeakerArr::kStereo;
@@ -292,6 +294,54 @@ TEST_F(Vst3ModuleTest, StateRoundTripsBetweenInstancesWithoutCrossTalk)
     EXPECT_EQ(restored->saveState(), saved);
     EXPECT_NEAR(restored->controller->getParamNormalized(0), delay250, 1e-6);
     EXPECT_NEAR(settledEchoMs(*restored, nullptr, nullptr), 250.0, 1.0);
+}
+
+// What a host does before saving a stopped project: a call without audio that carries the last
+// parameter changes, then getState.
+TEST_F(Vst3ModuleTest, ChangesFlushedWithoutAudioAreSaved)
+{
+    auto instance = startedInstance();
+    HostFakes::FakeParameterChanges changes;
+    const ParamValue delay250 = instance->controller->plainParamToNormalized(0, 250.0);
+    changes.add(0, {delay250});
+    changes.add(2056, {1.0}); // "Bypass"
+    ASSERT_EQ(instance->processBlock<float>(nullptr, nullptr, 0, &changes, nullptr), kResultOk);
+
+    auto restored = startedInstance();
+    ASSERT_EQ(restored->loadState(instance->saveState()), kResultOk);
+    EXPECT_EQ(restored->controller->getParamNormalized(2056), 1.0);
+    EXPECT_NEAR(restored->controller->getParamNormalized(0), delay250, 1e-6);
+    const auto input = SignalProbe::quietNoise(1024, 0.5f);
+    EXPECT_EQ(restored->render(input, 256)[0], input[0]) << "the restored effect is bypassed";
+}
+
+TEST_F(Vst3ModuleTest, RendersSixtyFourBitBlocksAsTheFloatPathBeforeItsConversion)
+{
+    auto floats = startedInstance(48000.0);
+    auto doubles = startedInstance(48000.0, kSample64);
+    HostFakes::FakeParameterChanges changes;
+    changes.add(0, {floats->controller->plainParamToNormalized(0, 30.0)});
+    changes.add(8, {0.5}); // "Diffusion"
+    const auto input = SignalProbe::quietNoise(256 * 180, 0.5f);
+    const auto viaFloats = floats->render(input, 256, &changes);
+
+    std::vector<double> inLeft(input[0].begin(), input[0].end());
+    std::vector<double> inRight(input[1].begin(), input[1].end());
+    std::vector<double> outLeft(inLeft.size()), outRight(inRight.size());
+    for (size_t offset = 0; offset < inLeft.size(); offset += 256)
+    {
+        double* inputs[2] = {inLeft.data() + offset, inRight.data() + offset};
+        double* outputs[2] = {outLeft.data() + offset, outRight.data() + offset};
+        ASSERT_EQ(
+            doubles->processBlock(inputs, outputs, 256, offset == 0 ? &changes : nullptr, nullptr),
+            kResultOk);
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < outLeft.size(); ++i)
+        differing += (static_cast<float>(outLeft[i]) != viaFloats[0][i]) +
+                     (static_cast<float>(outRight[i]) != viaFloats[1][i]);
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(*std::max_element(outLeft.begin() + 2000, outLeft.end()), 0.01) << "echoes";
 }
 
 // tests/fixtures/linux-written.state was saved by this build (Delay Left 375, FB Left 62.5 %,
