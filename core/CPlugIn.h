@@ -61,6 +61,8 @@ public:
                                       bool fromHost);
     virtual void freeControlUpdateList(ControlUpdateList* list);
     virtual void* guiMessage(GuiMessage* msg);
+    // The text a control shows for a whole value instead of the number (a note value), or null.
+    virtual const char* valueLabel(uint32_t controlId, int32_t value) const;
     virtual bool processAuxInput(AuxInputInfo* info);
 
     // Value writes. The plain value is limited to the control's range (NaN is ignored), stored in

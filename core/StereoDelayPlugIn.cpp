@@ -495,6 +495,21 @@ void* StereoDelayPlugIn::guiMessage(GuiMessage* msg)
     return nullptr;
 }
 
+const char* StereoDelayPlugIn::valueLabel(uint32_t controlId, int32_t value) const
+{
+    auto labelIn = [value](const auto& table) -> const char*
+    {
+        if (value < 0 || static_cast<size_t>(value) >= table.size())
+            return nullptr;
+        return table[static_cast<size_t>(value)].label;
+    };
+    if (controlId == kDelayLeftSyncedId || controlId == kDelayRightSyncedId)
+        return labelIn(ZarnikCore::delayNoteTable);
+    if (controlId == kModSyncedRateId)
+        return labelIn(ZarnikCore::lfoRateTable);
+    return nullptr;
+}
+
 void StereoDelayPlugIn::setLineDelay(ZarnikCore::EchoLine& line, double delaySamples)
 {
     line.setDelaySamples(delaySamples);

@@ -59,6 +59,8 @@ public:
                               uint32_t frames) override;
     bool initControls() override;
     void* guiMessage(GuiMessage* msg) override;
+    // The note labels of the synced delay times and the synced LFO rate.
+    const char* valueLabel(uint32_t controlId, int32_t value) const override;
 
     void applyAllControls();
     void advanceParameterSmoothing();

@@ -482,7 +482,7 @@ VstIntPtr Vst2Wrapper::parseParameterText(int32 index, const char* text)
         return 1; // the host only asks whether the parameter exists
     String128 wide{};
     for (size_t i = 0; text[i] != '\0' && i + 1 < std::size(wide); ++i)
-        wide[i] = static_cast<unsigned char>(text[i]); // hosts send plain ASCII numbers
+        wide[i] = static_cast<unsigned char>(text[i]); // hosts send plain ASCII text
     ParamValue value = 0.0;
     if (controller->getParamValueByString(parameters[static_cast<size_t>(index)].id, wide, value) !=
         kResultOk)

@@ -226,6 +226,18 @@ TEST_F(Vst2EntryTest, ParameterWritesReachTheAudioAndTheTexts)
     effect->setParameter(effect, 999, 0.5f); // ignored, not a crash
 }
 
+TEST_F(Vst2EntryTest, NoteValuesAreShownAndTypedAsNotes)
+{
+    AEffect* effect = openEffect();
+    ASSERT_NE(effect, nullptr);
+    effect->setParameter(effect, 20, 10.0f / 29.0f); // "Delay L Synced"
+    EXPECT_EQ(text(effect, effGetParamDisplay, 20), "1/8.");
+    EXPECT_EQ(text(effect, effGetParamDisplay, 22), "2/1T"); // "Mod Synced Rate" default
+    EXPECT_EQ(dispatch(effect, effString2Parameter, 26, 0, const_cast<char*>("1/4T")), 1);
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, 26), 14.0f / 29.0f);
+    EXPECT_EQ(text(effect, effGetParamDisplay, 26), "1/4T");
+}
+
 TEST_F(Vst2EntryTest, HostBuffersLongerThanTheAnnouncedBlockAreProcessedInParts)
 {
     AEffect* smallBlocks = openEffect(44100.0f, 64);
