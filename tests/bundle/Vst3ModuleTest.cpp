@@ -5,6 +5,7 @@
 #include "tests/bundle/Vst3Instance.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +14,9 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -168,6 +171,71 @@ TEST_F(Vst3ModuleTest, FactoryDescribesOneDelayClassFromZarnikDale)
     EXPECT_STREQ(classInfo.vendor, "");
     EXPECT_STREQ(classInfo.version, "1.1.0.0");
     EXPECT_STREQ(classInfo.sdkVersion, "VST 3.6.6");
+}
+
+std::string utf8Of(const char16* text)
+{
+    std::string result;
+    for (; *text; ++text)
+        result += static_cast<char>(*text); // the factory's texts are ASCII
+    return result;
+}
+
+std::vector<std::string> splitAtBars(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    for (std::string part; std::getline(stream, part, '|');)
+        parts.push_back(part);
+    return parts;
+}
+
+// Hosts list the bundle from Contents/Resources/moduleinfo.json without loading the library,
+// so every field must say what the loaded factory says.
+TEST_F(Vst3ModuleTest, ModuleInfoFileDescribesWhatTheFactoryReports)
+{
+    std::ifstream file(std::string(MURMEX_BUNDLE_DIR) + "/Contents/Resources/moduleinfo.json");
+    ASSERT_TRUE(file.is_open());
+    const nlohmann::json moduleInfo = nlohmann::json::parse(file);
+
+    void* raw = nullptr;
+    ASSERT_EQ(factory->queryInterface(IPluginFactory3::iid, &raw), kResultOk);
+    IPtr<IPluginFactory3> factory3 = owned(static_cast<IPluginFactory3*>(raw));
+    PFactoryInfo info{};
+    ASSERT_EQ(factory3->getFactoryInfo(&info), kResultOk);
+    const nlohmann::json& factoryInfo = moduleInfo.at("Factory Info");
+    EXPECT_EQ(factoryInfo.at("Vendor"), info.vendor);
+    EXPECT_EQ(factoryInfo.at("URL"), info.url);
+    EXPECT_EQ(factoryInfo.at("E-Mail"), info.email);
+    const nlohmann::json& flags = factoryInfo.at("Flags");
+    EXPECT_EQ(flags.at("Unicode"), (info.flags & PFactoryInfo::kUnicode) != 0);
+    EXPECT_EQ(flags.at("Classes Discardable"),
+              (info.flags & PFactoryInfo::kClassesDiscardable) != 0);
+    EXPECT_EQ(flags.at("Component Non Discardable"),
+              (info.flags & PFactoryInfo::kComponentNonDiscardable) != 0);
+
+    const nlohmann::json& classes = moduleInfo.at("Classes");
+    ASSERT_EQ(classes.size(), static_cast<size_t>(factory3->countClasses()));
+    for (int32 index = 0; index < factory3->countClasses(); ++index)
+    {
+        PClassInfoW classInfo{};
+        ASSERT_EQ(factory3->getClassInfoUnicode(index, &classInfo), kResultOk);
+        const nlohmann::json& entry = classes.at(static_cast<size_t>(index));
+        char cid[33] = {};
+        FUID::fromTUID(classInfo.cid).toString(cid);
+        EXPECT_EQ(entry.at("CID"), cid);
+        EXPECT_EQ(entry.at("Category"), classInfo.category);
+        EXPECT_EQ(entry.at("Name"), utf8Of(classInfo.name));
+        EXPECT_EQ(entry.at("Vendor"), utf8Of(classInfo.vendor));
+        EXPECT_EQ(entry.at("Version"), utf8Of(classInfo.version));
+        EXPECT_EQ(entry.at("SDKVersion"), utf8Of(classInfo.sdkVersion));
+        EXPECT_EQ(entry.at("Sub Categories"), splitAtBars(classInfo.subCategories));
+        EXPECT_EQ(entry.at("Class Flags"), classInfo.classFlags);
+        EXPECT_EQ(entry.at("Cardinality"), classInfo.cardinality);
+        EXPECT_EQ(moduleInfo.at("Name"), utf8Of(classInfo.name));
+        EXPECT_EQ(moduleInfo.at("Version"), utf8Of(classInfo.version));
+    }
+    EXPECT_TRUE(moduleInfo.at("Compatibility").empty());
 }
 
 TEST_F(Vst3ModuleTest, CreatesInstancesAnsweringEveryRoleAndRefusesUnknownClasses)
