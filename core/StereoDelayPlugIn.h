@@ -134,7 +134,6 @@ private:
     // index (frames when there is none). Nothing advances: the engine sleeps through them.
     uint32_t writeSilenceUntilAudible(const float* inLeft, const float* inRight, float* outLeft,
                                       float* outRight, uint32_t frame, uint32_t frames) const;
-    void setLineDelay(ZarnikCore::EchoLine& line, double delaySamples);
     double millisecondsToSamples(double delayMs) const;
 
     // Reactions to control changes (see the control table).
