@@ -22,8 +22,8 @@ constexpr double kMaxHostTempoBpm = 400.0;
 // Keeps the 8-second echo buffers within int32 indexing.
 constexpr int32_t kMaxSampleRate = 1536000;
 // Smoothing times are single-precision milliseconds scaled to seconds.
-const double kDelayGlideSeconds = 1000.0 * static_cast<double>(0.001f);
-const double kLevelGlideSeconds = 50.0 * static_cast<double>(0.001f);
+constexpr double kDelayGlideSeconds = 1000.0 * static_cast<double>(0.001f);
+constexpr double kLevelGlideSeconds = 50.0 * static_cast<double>(0.001f);
 constexpr double kGlideSettledDistance = 0.001;
 constexpr int32_t kSleepDisabledDb = -120;
 constexpr double kSleepDisabledThreshold = 1e-6; // 10^(-120 / 20)
@@ -166,11 +166,11 @@ bool StereoDelayPlugIn::prepareToProcess()
     if (sampleRate <= 0 || sampleRate > kMaxSampleRate)
         return false;
     const double fs = sampleRate;
-    delayLeftSmoother.prepare(fs, kDelayGlideSeconds, loadAsDouble(m_ctrlDelayMS));
-    delayRightSmoother.prepare(fs, kDelayGlideSeconds, loadAsDouble(m_ctrlRightDelayMS));
-    outputGainSmoother.prepare(fs, kLevelGlideSeconds, loadAsDouble(m_ctrlOutputGain));
-    inputGainSmoother.prepare(fs, kLevelGlideSeconds, loadAsDouble(m_ctrlInputGain));
-    dryWetSmoother.prepare(fs, kLevelGlideSeconds, loadAsDouble(m_ctrlWetLevelPercent));
+    for (size_t i = 0; i < kSmoothedControlCount; ++i)
+    {
+        const SmoothedControl& control = smoothedControls()[i];
+        smoothers[i].prepare(fs, control.glideSeconds, control.target(*this));
+    }
 
     engine.prepareEngine(static_cast<int32_t>(kEchoBufferSeconds * fs), fs);
     engine.clearLines();
@@ -199,12 +199,6 @@ void StereoDelayPlugIn::applyAllControls()
     applyModMix();
     applySleep();
     applyMidSideWidth();
-}
-
-bool StereoDelayPlugIn::processFrame(const float*, float*, uint32_t, uint32_t)
-{
-    advanceControlSmoothing();
-    return true;
 }
 
 bool StereoDelayPlugIn::processSingleBuffer(const float* in, float* out, uint32_t, uint32_t,
@@ -315,56 +309,65 @@ void StereoDelayPlugIn::reactToHostTempo()
     tempoChangedForEditor.store(true, std::memory_order_release);
 }
 
+const std::array<StereoDelayPlugIn::SmoothedControl, StereoDelayPlugIn::kSmoothedControlCount>&
+StereoDelayPlugIn::smoothedControls()
+{
+    using P = StereoDelayPlugIn;
+    static constexpr std::array<SmoothedControl, kSmoothedControlCount> table{{
+        {[](const P& p) { return loadAsDouble(p.m_ctrlDelayMS); },
+         [](const P& p) { return !isSwitchOn(p.m_ctrlLeftDelaySync); },
+         [](P& p, double delayMs)
+         {
+             const double delaySamples = p.millisecondsToSamples(delayMs);
+             if (isSwitchOn(p.m_ctrlDelayLink))
+                 p.engine.setDelaySamples(delaySamples, delaySamples);
+             else
+                 p.engine.setLeftDelaySamples(delaySamples);
+         },
+         kDelayGlideSeconds},
+        {[](const P& p) { return loadAsDouble(p.m_ctrlRightDelayMS); },
+         [](const P& p)
+         { return !isSwitchOn(p.m_ctrlDelayLink) && !isSwitchOn(p.m_ctrlRightDelaySync); },
+         [](P& p, double delayMs)
+         { p.engine.setRightDelaySamples(p.millisecondsToSamples(delayMs)); },
+         kDelayGlideSeconds},
+        {[](const P& p) { return loadAsDouble(p.m_ctrlOutputGain); }, [](const P&) { return true; },
+         [](P& p, double gainDb) { p.engine.setOutputGain(decibelsToGain(gainDb)); },
+         kLevelGlideSeconds},
+        {[](const P& p) { return loadAsDouble(p.m_ctrlInputGain); }, [](const P&) { return true; },
+         [](P& p, double gainDb) { p.engine.setInputGain(decibelsToGain(gainDb)); },
+         kLevelGlideSeconds},
+        {[](const P& p) { return loadAsDouble(p.m_ctrlWetLevelPercent); },
+         [](const P&) { return true; },
+         [](P& p, double wetPercent) { p.engine.setWet(wetPercent / 100.0); }, kLevelGlideSeconds},
+    }};
+    return table;
+}
+
 bool StereoDelayPlugIn::parameterSmoothingSettled() const
 {
-    const bool delaysLinked = isSwitchOn(m_ctrlDelayLink);
-    const bool leftGlides = !isSwitchOn(m_ctrlLeftDelaySync);
-    const bool rightGlides = !delaysLinked && !isSwitchOn(m_ctrlRightDelaySync);
-    return (!leftGlides || delayLeftSmoother.isSettledAt(loadAsDouble(m_ctrlDelayMS))) &&
-           (!rightGlides || delayRightSmoother.isSettledAt(loadAsDouble(m_ctrlRightDelayMS))) &&
-           outputGainSmoother.isSettledAt(loadAsDouble(m_ctrlOutputGain)) &&
-           inputGainSmoother.isSettledAt(loadAsDouble(m_ctrlInputGain)) &&
-           dryWetSmoother.isSettledAt(loadAsDouble(m_ctrlWetLevelPercent));
+    for (size_t i = 0; i < kSmoothedControlCount; ++i)
+    {
+        const SmoothedControl& control = smoothedControls()[i];
+        if (control.glides(*this) && !smoothers[i].isSettledAt(control.target(*this)))
+            return false;
+    }
+    return true;
 }
 
 void StereoDelayPlugIn::advanceParameterSmoothing()
 {
-    const bool delaysLinked = isSwitchOn(m_ctrlDelayLink);
-    if (!isSwitchOn(m_ctrlLeftDelaySync))
+    for (size_t i = 0; i < kSmoothedControlCount; ++i)
     {
-        const double targetMs = loadAsDouble(m_ctrlDelayMS);
-        const double delayMs = delayLeftSmoother.step(targetMs);
-        if (std::abs(delayMs - targetMs) > kGlideSettledDistance)
-        {
-            const double delaySamples = millisecondsToSamples(delayMs);
-            if (delaysLinked)
-                engine.setDelaySamples(delaySamples, delaySamples);
-            else
-                engine.setLeftDelaySamples(delaySamples);
-        }
+        const SmoothedControl& control = smoothedControls()[i];
+        if (!control.glides(*this))
+            continue;
+        const double target = control.target(*this);
+        const double value = smoothers[i].step(target);
+        // Close enough: the value stays where the control's reaction or the last step put it.
+        if (std::abs(value - target) > kGlideSettledDistance)
+            control.drive(*this, value);
     }
-    if (!delaysLinked && !isSwitchOn(m_ctrlRightDelaySync))
-    {
-        const double targetMs = loadAsDouble(m_ctrlRightDelayMS);
-        const double delayMs = delayRightSmoother.step(targetMs);
-        if (std::abs(delayMs - targetMs) > kGlideSettledDistance)
-            engine.setRightDelaySamples(millisecondsToSamples(delayMs));
-    }
-
-    const double outputTargetDb = loadAsDouble(m_ctrlOutputGain);
-    const double outputDb = outputGainSmoother.step(outputTargetDb);
-    if (std::abs(outputDb - outputTargetDb) > kGlideSettledDistance)
-        engine.setOutputGain(decibelsToGain(outputDb));
-
-    const double inputTargetDb = loadAsDouble(m_ctrlInputGain);
-    const double inputDb = inputGainSmoother.step(inputTargetDb);
-    if (std::abs(inputDb - inputTargetDb) > kGlideSettledDistance)
-        engine.setInputGain(decibelsToGain(inputDb));
-
-    const double wetTargetPercent = loadAsDouble(m_ctrlWetLevelPercent);
-    const double wetPercent = dryWetSmoother.step(wetTargetPercent);
-    if (std::abs(wetPercent - wetTargetPercent) > kGlideSettledDistance)
-        engine.setWet(wetPercent / 100.0);
 }
 
 void StereoDelayPlugIn::setupModulation()

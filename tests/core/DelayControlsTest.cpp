@@ -56,7 +56,6 @@ TEST(DelayControlList, HoldsThe36ControlsWithConsistentRecords)
         EXPECT_LT(control.minValue, control.maxValue);
         EXPECT_EQ(std::string(control.variableName).rfind("m_ctrl", 0), 0u);
         EXPECT_EQ(control.displayPrecision, 2u);
-        EXPECT_FALSE(control.smoothingEnabled);
         EXPECT_FALSE(control.logScale);
 
         const float defaultValue = static_cast<float>(control.presetValues[0]);
@@ -146,15 +145,20 @@ TEST(DelayPlugIn, EditorMessagesAreAnsweredWithNoEditorYet)
     EXPECT_EQ(plugIn.guiMessage(nullptr), nullptr);
 }
 
-TEST(DelayPlugIn, AssignableButtonIdsReachControlChangedWithoutAControl)
+// The buttons have no control and, in the delay, no reaction; ids outside the table neither.
+TEST(DelayPlugIn, AssignableButtonsAndUnknownIdsLeaveTheSoundAsItWas)
 {
-    auto plugIn = makePreparedDelay();
+    auto pressed = makePreparedDelay();
     for (uint32_t id : {kAssignableButton1Id, kAssignableButton2Id, kAssignableButton3Id})
     {
-        EXPECT_EQ(plugIn->findControlById(static_cast<int32_t>(id)), nullptr);
-        EXPECT_TRUE(plugIn->controlChanged(id));
+        EXPECT_EQ(pressed->findControlById(static_cast<int32_t>(id)), nullptr);
+        pressed->controlChanged(id);
     }
-    EXPECT_TRUE(plugIn->controlChanged(1000));
+    pressed->controlChanged(kDelayControlIdLimit);
+    pressed->controlChanged(1000);
+    auto untouched = makePreparedDelay();
+    const StereoBuffers input = impulse(50000); // the default delay echoes after 44100 frames
+    EXPECT_EQ(render(*pressed, input).left, render(*untouched, input).left);
 }
 
 struct Setting

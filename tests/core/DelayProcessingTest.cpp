@@ -224,14 +224,13 @@ TEST(DelayProcessing, ProcessingLeavesTheCallersFloatingPointModeAsItWas)
 }
 #endif
 
-TEST(DelayProcessing, SingleBufferAndFrameHooksBehaveAsPassThrough)
+TEST(DelayProcessing, SingleBufferHookPassesTheInputThrough)
 {
     StereoDelayPlugIn plugIn;
     const float in[] = {0.25f, -0.5f, 1.0f};
     float out[3] = {};
     EXPECT_TRUE(plugIn.processSingleBuffer(in, out, 1, 1, 3));
     EXPECT_EQ(std::memcmp(in, out, sizeof in), 0);
-    EXPECT_TRUE(plugIn.processFrame(in, out, 2, 2));
 }
 
 TEST(DelayProcessing, DeferredWritesTakeEffectAtTheNextBlock)
