@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr float kSmootherTwoPi = 6.2831855f;
-
 // Values arrive from hosts, state records, preset files and renderers; none of them may push a
 // control outside its range (a delay of 1e9 ms would read outside the echo buffer).
 std::optional<double> limitedToRange(const ControlRecord& control, float plain)
@@ -22,11 +20,6 @@ std::optional<double> limitedToRange(const ControlRecord& control, float plain)
     const double low = std::min(control.minValue, control.maxValue);
     const double high = std::max(control.minValue, control.maxValue);
     return std::clamp(static_cast<double>(plain), low, high);
-}
-
-float smootherCoefficient(int32_t sampleRate, float smoothingMs)
-{
-    return std::exp(-kSmootherTwoPi / (static_cast<float>(sampleRate) * smoothingMs * 0.001f));
 }
 } // namespace
 
@@ -40,13 +33,6 @@ CPlugIn::~CPlugIn() = default;
 
 bool CPlugIn::prepareToProcess()
 {
-    for (uint32_t index = 0; index < controlCount; ++index)
-    {
-        if (controlArray[index]->smoothingEnabled)
-            prepareControlSmoother(*controlArray[index], getControlValue(index));
-    }
-    prepareControlSmoother(joystickX, loadRelaxed(joystickX.auxValue));
-    prepareControlSmoother(joystickY, loadRelaxed(joystickY.auxValue));
     return true;
 }
 
@@ -170,23 +156,23 @@ bool CPlugIn::processAuxInput(AuxInputInfo*)
     return true;
 }
 
-void CPlugIn::setNormalizedControlValue(uint32_t index, float normalized, bool immediate,
+void CPlugIn::setNormalizedControlValue(uint32_t index, float normalized, bool,
                                         ControlNotification notification)
 {
     if (!controlArray || index >= controlCount || !controlArray[index])
         return;
     const ControlRecord& control = *controlArray[index];
     const float plain = (control.maxValue - control.minValue) * normalized + control.minValue;
-    writeControlValue(index, plain, IntConversion::Round, immediate, notification);
+    writeControlValue(index, plain, IntConversion::Round, notification);
 }
 
 void CPlugIn::setControlValue(uint32_t index, float plain, ControlNotification notification)
 {
-    writeControlValue(index, plain, IntConversion::Truncate, false, notification);
+    writeControlValue(index, plain, IntConversion::Truncate, notification);
 }
 
 void CPlugIn::writeControlValue(uint32_t index, float plain, IntConversion intConversion,
-                                bool immediate, ControlNotification notification)
+                                ControlNotification notification)
 {
     if (!controlArray || index >= controlCount || !controlArray[index])
         return;
@@ -194,7 +180,6 @@ void CPlugIn::writeControlValue(uint32_t index, float plain, IntConversion intCo
     const std::optional<double> value = limitedToRange(control, plain);
     if (!value)
         return;
-    const bool toSmoother = control.smoothingEnabled && !immediate;
 
     switch (control.dataType)
     {
@@ -218,18 +203,12 @@ void CPlugIn::writeControlValue(uint32_t index, float plain, IntConversion intCo
     case kControlDataFloat:
         if (!control.boundFloat)
             return;
-        if (toSmoother)
-            storeRelaxed(control.smoothTarget, static_cast<float>(*value));
-        else
-            storeRelaxed(*control.boundFloat, static_cast<float>(*value));
+        storeRelaxed(*control.boundFloat, static_cast<float>(*value));
         break;
     case kControlDataDouble:
         if (!control.boundDouble)
             return;
-        if (toSmoother)
-            storeRelaxed(control.smoothTarget, static_cast<float>(*value));
-        else
-            storeRelaxed(*control.boundDouble, *value);
+        storeRelaxed(*control.boundDouble, *value);
         break;
     default:
         return;
@@ -311,18 +290,16 @@ void CPlugIn::setJoystickAxis(ControlRecord& axis, float value, bool fromHost)
 {
     if (std::isnan(value))
         return;
-    storeJoystickAxis(axis, value, axis.smoothingEnabled);
+    storeJoystickAxis(axis, value);
     axis.auxFlag = fromHost;
-    // A smoothing X axis reports the mix from the smoothing step instead.
-    if (!joystickX.smoothingEnabled)
-        reportJoystick();
+    reportJoystick();
 }
 
-void CPlugIn::storeJoystickAxis(ControlRecord& axis, float value, bool toSmoother)
+void CPlugIn::storeJoystickAxis(ControlRecord& axis, float value)
 {
     const std::optional<double> limited = limitedToRange(axis, value);
     if (limited)
-        storeRelaxed(toSmoother ? axis.smoothTarget : axis.auxValue, static_cast<float>(*limited));
+        storeRelaxed(axis.auxValue, static_cast<float>(*limited));
 }
 
 void CPlugIn::reportJoystick()
@@ -330,74 +307,6 @@ void CPlugIn::reportJoystick()
     const JoystickMix mix = computeJoystickMix(loadRelaxed(joystickX.auxValue),
                                                loadRelaxed(joystickY.auxValue), joystickX.auxFlag);
     joystickChanged(mix.a, mix.b, mix.c, mix.d, mix.acMix, mix.bdMix);
-}
-
-void CPlugIn::prepareControlSmoother(ControlRecord& control, float currentValue)
-{
-    const float coefficient = smootherCoefficient(sampleRate, control.smoothingMs);
-    control.smoothCoeff = coefficient;
-    control.smoothOneMinus = 1.0f - coefficient;
-    control.smoothCoeffD = coefficient;
-    control.smoothOneMinusD = 1.0 - static_cast<double>(coefficient);
-    control.smoothState = control.smoothLast = currentValue;
-    control.smoothStateD = control.smoothLastD = currentValue;
-    storeRelaxed(control.smoothTarget, currentValue);
-}
-
-void CPlugIn::advanceControlSmoothing()
-{
-    for (uint32_t index = 0; index < controlCount; ++index)
-    {
-        if (controlArray[index]->smoothingEnabled)
-            advanceSmoothedControl(*controlArray[index]);
-    }
-    if (joystickX.smoothingEnabled || joystickY.smoothingEnabled)
-    {
-        advanceJoystickAxis(joystickX);
-        advanceJoystickAxis(joystickY);
-        reportJoystick();
-    }
-}
-
-void CPlugIn::advanceSmoothedControl(ControlRecord& control)
-{
-    const float target = loadRelaxed(control.smoothTarget);
-    if (control.dataType == kControlDataFloat && control.boundFloat)
-    {
-        const float s = target * control.smoothOneMinus + control.smoothState * control.smoothCoeff;
-        control.smoothState = s;
-        if (s == control.smoothLast)
-        {
-            storeRelaxed(*control.boundFloat, target);
-            return;
-        }
-        control.smoothLast = s;
-        storeRelaxed(*control.boundFloat, s);
-        controlChanged(control.controlId);
-    }
-    else if (control.dataType == kControlDataDouble && control.boundDouble)
-    {
-        const double s =
-            target * control.smoothOneMinusD + control.smoothStateD * control.smoothCoeffD;
-        control.smoothStateD = s;
-        if (s == control.smoothLastD)
-        {
-            storeRelaxed(*control.boundDouble, static_cast<double>(target));
-            return;
-        }
-        control.smoothLastD = s;
-        storeRelaxed(*control.boundDouble, s);
-        controlChanged(control.controlId);
-    }
-}
-
-void CPlugIn::advanceJoystickAxis(ControlRecord& axis)
-{
-    if (!axis.smoothingEnabled)
-        return;
-    const float target = loadRelaxed(axis.smoothTarget);
-    axis.smoothState = target * axis.smoothOneMinus + axis.smoothState * axis.smoothCoeff;
-    storeRelaxed(axis.auxValue, axis.smoothState);
 }
 
 bool CPlugIn::messageMatchesControls(const HostMessage& msg) const
@@ -412,17 +321,16 @@ void CPlugIn::applySnapshot(const HostMessage& msg)
     for (uint32_t index = 0; index < controlCount; ++index)
     {
         if (entries[index].changed)
-            setNormalizedControlValue(index, entries[index].value, msg.immediate);
+            setNormalizedControlValue(index, entries[index].value, true);
     }
     const ControlInfo& xEntry = entries[controlCount];
     const ControlInfo& yEntry = entries[controlCount + 1];
     if (!xEntry.changed && !yEntry.changed)
         return;
-    storeJoystickAxis(joystickX, xEntry.auxValue, joystickX.smoothingEnabled && !msg.immediate);
-    storeJoystickAxis(joystickY, yEntry.auxValue, joystickY.smoothingEnabled && !msg.immediate);
+    storeJoystickAxis(joystickX, xEntry.auxValue);
+    storeJoystickAxis(joystickY, yEntry.auxValue);
     joystickX.auxFlag = joystickY.auxFlag = xEntry.auxFlag;
-    if (!joystickX.smoothingEnabled || msg.immediate)
-        reportJoystick();
+    reportJoystick();
 }
 
 void CPlugIn::collectMeters(HostMessage& msg)
@@ -466,8 +374,6 @@ void CPlugIn::finishControlSetup()
         axis.midiStatus = 176;
         axis.midiController = midiController;
         axis.uiIndex = uiIndex;
-        axis.smoothingEnabled = false;
-        axis.smoothingMs = 100.0f;
         axis.auxValue = 0.0f;
         axis.auxFlag = true;
     };

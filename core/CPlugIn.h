@@ -68,7 +68,9 @@ public:
     // Value writes. The plain value is limited to the control's range (NaN is ignored), stored in
     // the bound variable and then notified as `notification` says. An enumeration that keeps its
     // index is neither stored nor notified. Safe to call from any thread; only the audio thread
-    // may use ControlNotification::Now while processing runs.
+    // may use ControlNotification::Now while processing runs. Every write lands at once: the
+    // controls that glide do so in the plug-in, from the stored value, so `immediate` changes
+    // nothing.
     void setNormalizedControlValue(uint32_t index, float normalized, bool immediate,
                                    ControlNotification notification = ControlNotification::Now);
     void setControlValue(uint32_t index, float plain,
@@ -83,9 +85,6 @@ public:
     void getJoystick(float* x, float* y) const;
     void setJoystickX(float x, bool fromHost);
     void setJoystickY(float y, bool fromHost);
-
-    // One step of the per-control smoothers (controls with smoothingEnabled, joystick axes).
-    void advanceControlSmoothing();
 
     bool isSynth = false;
     bool wantsAllMidi = false;
@@ -121,14 +120,11 @@ private:
         Truncate,
     };
 
-    void writeControlValue(uint32_t index, float plain, IntConversion intConversion, bool immediate,
+    void writeControlValue(uint32_t index, float plain, IntConversion intConversion,
                            ControlNotification notification);
     void notifyControlChanged(uint32_t index, ControlNotification notification);
-    void prepareControlSmoother(ControlRecord& control, float currentValue);
-    void advanceSmoothedControl(ControlRecord& control);
-    void advanceJoystickAxis(ControlRecord& axis);
     void setJoystickAxis(ControlRecord& axis, float value, bool fromHost);
-    void storeJoystickAxis(ControlRecord& axis, float value, bool toSmoother);
+    void storeJoystickAxis(ControlRecord& axis, float value);
     void reportJoystick();
     void applySnapshot(const HostMessage& msg);
     void collectMeters(HostMessage& msg);

@@ -37,18 +37,6 @@ struct ControlRecord
     float defaultDouble = 0.0f;
     float defaultEnum = 0.0f;
 
-    float smoothTarget = 0.0f;
-    float smoothCoeff = 0.0f;
-    float smoothOneMinus = 0.0f;
-    float smoothState = 0.0f;
-    float smoothLast = 0.0f;
-    double smoothCoeffD = 0.0;
-    double smoothOneMinusD = 0.0;
-    double smoothStateD = 0.0;
-    double smoothLastD = 0.0;
-    float smoothingMs = 100.0f;
-    bool smoothingEnabled = false;
-
     float auxValue = 0.0f; // joystick axes only
     bool auxFlag = false;  // joystick axes only
 

@@ -2,6 +2,7 @@
 #include "core/StereoDelayPlugIn.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -21,12 +22,11 @@ constexpr double kMaxHostTempoBpm = 400.0;
 // Keeps the 8-second echo buffers within int32 indexing.
 constexpr int32_t kMaxSampleRate = 1536000;
 // Smoothing times are single-precision milliseconds scaled to seconds.
-const double kDelayGlideSeconds = 1000.0 * static_cast<double>(0.001f);
-const double kLevelGlideSeconds = 50.0 * static_cast<double>(0.001f);
+constexpr double kDelayGlideSeconds = 1000.0 * static_cast<double>(0.001f);
+constexpr double kLevelGlideSeconds = 50.0 * static_cast<double>(0.001f);
 constexpr double kGlideSettledDistance = 0.001;
 constexpr int32_t kSleepDisabledDb = -120;
 constexpr double kSleepDisabledThreshold = 1e-6; // 10^(-120 / 20)
-const double kReverseLevel = std::pow(10.0, -4.8);
 
 int32_t firstAudibleFrame(const DelayEngine& engine, const float* inLeft, const float* inRight,
                           int32_t frames)
@@ -48,17 +48,28 @@ double decibelsToGain(double db)
     return std::pow(10.0, db / 20.0);
 }
 
-int32_t engineOutputMode(uint32_t controlValue)
+DelayEngine::OutputMode engineOutputMode(uint32_t controlValue)
 {
     switch (controlValue)
     {
     case 1:
-        return DelayEngine::midSide;
+        return DelayEngine::OutputMode::midSide;
     case 2:
-        return DelayEngine::pingPong;
+        return DelayEngine::OutputMode::pingPong;
     default:
-        return DelayEngine::normal;
+        return DelayEngine::OutputMode::normal;
     }
+}
+
+// "Mod Effect" lists LPF, NOTCH, HPF, PHASER, CHORUS, VOLUME.
+DelayEngine::Modulation engineModulation(bool sectionOn, uint32_t effectControl)
+{
+    using Modulation = DelayEngine::Modulation;
+    constexpr std::array effects{Modulation::lowPass, Modulation::notch,  Modulation::highPass,
+                                 Modulation::phaser,  Modulation::chorus, Modulation::volume};
+    if (!sectionOn || effectControl >= effects.size())
+        return Modulation::off;
+    return effects[effectControl];
 }
 
 bool isSwitchOn(const uint32_t& control)
@@ -171,11 +182,11 @@ bool StereoDelayPlugIn::prepareToProcess()
     if (sampleRate <= 0 || sampleRate > kMaxSampleRate)
         return false;
     const double fs = sampleRate;
-    delayLeftSmoother.prepare(fs, kDelayGlideSeconds, loadAsDouble(m_ctrlDelayMS));
-    delayRightSmoother.prepare(fs, kDelayGlideSeconds, loadAsDouble(m_ctrlRightDelayMS));
-    outputGainSmoother.prepare(fs, kLevelGlideSeconds, loadAsDouble(m_ctrlOutputGain));
-    inputGainSmoother.prepare(fs, kLevelGlideSeconds, loadAsDouble(m_ctrlInputGain));
-    dryWetSmoother.prepare(fs, kLevelGlideSeconds, loadAsDouble(m_ctrlWetLevelPercent));
+    for (size_t i = 0; i < kSmoothedControlCount; ++i)
+    {
+        const SmoothedControl& control = smoothedControls()[i];
+        smoothers[i].prepare(fs, control.glideSeconds, control.target(*this));
+    }
 
     engine.prepareEngine(static_cast<int32_t>(kEchoBufferSeconds * fs), fs);
     engine.clearLines();
@@ -185,37 +196,25 @@ bool StereoDelayPlugIn::prepareToProcess()
 
 void StereoDelayPlugIn::applyAllControls()
 {
-    engine.tempoBpm = loadRelaxed(hostTempo);
     applySyncedDelays();
     engine.setOutputMode(engineOutputMode(loadRelaxed(m_ctrlOutputMode)));
     setupModulation();
-    engine.setLfoWave(static_cast<int32_t>(loadRelaxed(m_ctrlLFOWave)));
+    engine.setLfoShape(static_cast<DelayEngine::LfoShape>(loadRelaxed(m_ctrlLFOWave)));
     applyResonanceQ();
     applyHighCut();
     applyLowCut();
     applyReverse();
     applyFeedback();
-    engine.wet = loadAsDouble(m_ctrlWetLevelPercent) / 100.0;
+    engine.setWet(loadAsDouble(m_ctrlWetLevelPercent) / 100.0);
     applyDiffusion();
     applyDucking();
     applyGate();
     applyOverdrive();
-    engine.outputGain = decibelsToGain(loadRelaxed(m_ctrlOutputGain));
-    engine.inputGain = decibelsToGain(loadRelaxed(m_ctrlInputGain));
+    engine.setOutputGain(decibelsToGain(loadRelaxed(m_ctrlOutputGain)));
+    engine.setInputGain(decibelsToGain(loadRelaxed(m_ctrlInputGain)));
     applyModMix();
     applySleep();
-    for (ZarnikCore::EchoLine* line : {&engine.left, &engine.right})
-    {
-        line->reverseTriggerLevel = kReverseLevel;
-        line->reverseQuietLevel = kReverseLevel;
-    }
     applyMidSideWidth();
-}
-
-bool StereoDelayPlugIn::processFrame(const float*, float*, uint32_t, uint32_t)
-{
-    advanceControlSmoothing();
-    return true;
 }
 
 bool StereoDelayPlugIn::processSingleBuffer(const float* in, float* out, uint32_t, uint32_t,
@@ -268,7 +267,7 @@ void StereoDelayPlugIn::processFrames(Sample** inputs, Sample** outputs, uint32_
     {
         // Sleep: with quiet input and a sleeping engine the frame is silent and nothing
         // advances; the first audible frame wakes the engine.
-        if (mayFallAsleep && engine.asleep)
+        if (mayFallAsleep && engine.isAsleep())
         {
             frame = writeSilenceUntilAudible(inLeft, inRight, outLeft, outRight, frame, frames);
             if (frame == frames)
@@ -336,110 +335,84 @@ void StereoDelayPlugIn::reactToHostTempo()
     if (tempo == loadRelaxed(hostTempo) || !(tempo > kMinHostTempoBpm && tempo < kMaxHostTempoBpm))
         return;
     storeRelaxed(hostTempo, tempo);
-    engine.tempoBpm = tempo;
     clampSyncedIndices();
     updateDelayTimes();
     setupModulation();
     tempoChangedForEditor.store(true, std::memory_order_release);
 }
 
+const std::array<StereoDelayPlugIn::SmoothedControl, StereoDelayPlugIn::kSmoothedControlCount>&
+StereoDelayPlugIn::smoothedControls()
+{
+    using P = StereoDelayPlugIn;
+    static constexpr std::array<SmoothedControl, kSmoothedControlCount> table{{
+        {[](const P& p) { return loadAsDouble(p.m_ctrlDelayMS); },
+         [](const P& p) { return !isSwitchOn(p.m_ctrlLeftDelaySync); },
+         [](P& p, double delayMs)
+         {
+             const double delaySamples = p.millisecondsToSamples(delayMs);
+             if (isSwitchOn(p.m_ctrlDelayLink))
+                 p.engine.setDelaySamples(delaySamples, delaySamples);
+             else
+                 p.engine.setLeftDelaySamples(delaySamples);
+         },
+         kDelayGlideSeconds},
+        {[](const P& p) { return loadAsDouble(p.m_ctrlRightDelayMS); },
+         [](const P& p)
+         { return !isSwitchOn(p.m_ctrlDelayLink) && !isSwitchOn(p.m_ctrlRightDelaySync); },
+         [](P& p, double delayMs)
+         { p.engine.setRightDelaySamples(p.millisecondsToSamples(delayMs)); },
+         kDelayGlideSeconds},
+        {[](const P& p) { return loadAsDouble(p.m_ctrlOutputGain); }, [](const P&) { return true; },
+         [](P& p, double gainDb) { p.engine.setOutputGain(decibelsToGain(gainDb)); },
+         kLevelGlideSeconds},
+        {[](const P& p) { return loadAsDouble(p.m_ctrlInputGain); }, [](const P&) { return true; },
+         [](P& p, double gainDb) { p.engine.setInputGain(decibelsToGain(gainDb)); },
+         kLevelGlideSeconds},
+        {[](const P& p) { return loadAsDouble(p.m_ctrlWetLevelPercent); },
+         [](const P&) { return true; },
+         [](P& p, double wetPercent) { p.engine.setWet(wetPercent / 100.0); }, kLevelGlideSeconds},
+    }};
+    return table;
+}
+
 bool StereoDelayPlugIn::parameterSmoothingSettled() const
 {
-    const bool delaysLinked = isSwitchOn(m_ctrlDelayLink);
-    const bool leftGlides = !isSwitchOn(m_ctrlLeftDelaySync);
-    const bool rightGlides = !delaysLinked && !isSwitchOn(m_ctrlRightDelaySync);
-    return (!leftGlides || delayLeftSmoother.isSettledAt(loadAsDouble(m_ctrlDelayMS))) &&
-           (!rightGlides || delayRightSmoother.isSettledAt(loadAsDouble(m_ctrlRightDelayMS))) &&
-           outputGainSmoother.isSettledAt(loadAsDouble(m_ctrlOutputGain)) &&
-           inputGainSmoother.isSettledAt(loadAsDouble(m_ctrlInputGain)) &&
-           dryWetSmoother.isSettledAt(loadAsDouble(m_ctrlWetLevelPercent));
+    for (size_t i = 0; i < kSmoothedControlCount; ++i)
+    {
+        const SmoothedControl& control = smoothedControls()[i];
+        if (control.glides(*this) && !smoothers[i].isSettledAt(control.target(*this)))
+            return false;
+    }
+    return true;
 }
 
 void StereoDelayPlugIn::advanceParameterSmoothing()
 {
-    const bool delaysLinked = isSwitchOn(m_ctrlDelayLink);
-    if (!isSwitchOn(m_ctrlLeftDelaySync))
+    for (size_t i = 0; i < kSmoothedControlCount; ++i)
     {
-        const double targetMs = loadAsDouble(m_ctrlDelayMS);
-        const double delayMs = delayLeftSmoother.step(targetMs);
-        if (std::abs(delayMs - targetMs) > kGlideSettledDistance)
-        {
-            engine.left.setDelaySamples(millisecondsToSamples(delayMs));
-            if (delaysLinked)
-                engine.right.setDelaySamples(millisecondsToSamples(delayMs));
-            engine.setGateCycles(engine.gateCycles);
-        }
+        const SmoothedControl& control = smoothedControls()[i];
+        if (!control.glides(*this))
+            continue;
+        const double target = control.target(*this);
+        const double value = smoothers[i].step(target);
+        // Close enough: the value stays where the control's reaction or the last step put it.
+        if (std::abs(value - target) > kGlideSettledDistance)
+            control.drive(*this, value);
     }
-    if (!delaysLinked && !isSwitchOn(m_ctrlRightDelaySync))
-    {
-        const double targetMs = loadAsDouble(m_ctrlRightDelayMS);
-        const double delayMs = delayRightSmoother.step(targetMs);
-        if (std::abs(delayMs - targetMs) > kGlideSettledDistance)
-        {
-            engine.right.setDelaySamples(millisecondsToSamples(delayMs));
-            engine.setGateCycles(engine.gateCycles);
-        }
-    }
-
-    const double outputTargetDb = loadAsDouble(m_ctrlOutputGain);
-    const double outputDb = outputGainSmoother.step(outputTargetDb);
-    if (std::abs(outputDb - outputTargetDb) > kGlideSettledDistance)
-        engine.outputGain = decibelsToGain(outputDb);
-
-    const double inputTargetDb = loadAsDouble(m_ctrlInputGain);
-    const double inputDb = inputGainSmoother.step(inputTargetDb);
-    if (std::abs(inputDb - inputTargetDb) > kGlideSettledDistance)
-        engine.inputGain = decibelsToGain(inputDb);
-
-    const double wetTargetPercent = loadAsDouble(m_ctrlWetLevelPercent);
-    const double wetPercent = dryWetSmoother.step(wetTargetPercent);
-    if (std::abs(wetPercent - wetTargetPercent) > kGlideSettledDistance)
-        engine.wet = wetPercent / 100.0;
 }
 
 void StereoDelayPlugIn::setupModulation()
 {
-    const double rateHz = modulationRateHz();
-    const double depth = loadAsDouble(m_ctrlModDepth) / 100.0;
-    const double cutoffHz = loadAsDouble(m_ctrlModFreqCutoff);
-    if (loadRelaxed(m_ctrlEffectPower) == 0)
-    {
-        engine.setModType(DelayEngine::modOff);
-        return;
-    }
-    switch (loadRelaxed(m_ctrlEffect))
-    {
-    case 0:
-        engine.setModType(DelayEngine::modLowPass);
-        engine.sweptFilter.configure(cutoffHz, rateHz, depth);
-        engine.setFilterQ(loadAsDouble(m_ctrlResonance) / 5.0);
-        break;
-    case 1:
-        engine.setModType(DelayEngine::modNotch);
-        engine.sweptFilter.configure(cutoffHz, rateHz, depth);
-        engine.setFilterQ(cutoffHz / loadAsDouble(m_ctrlNotch));
-        break;
-    case 2:
-        engine.setModType(DelayEngine::modHighPass);
-        engine.sweptFilter.configure(cutoffHz, rateHz, depth);
-        engine.setFilterQ(loadAsDouble(m_ctrlResonance) / 5.0);
-        break;
-    case 3:
-        engine.setModType(DelayEngine::modPhaser);
-        engine.phaser.configure(loadAsDouble(m_ctrlPhaserIntensity) / 100.0, rateHz, depth);
-        break;
-    case 4:
-        engine.setModType(DelayEngine::modChorus);
-        engine.chorus.configure(rateHz, depth);
-        break;
-    case 5:
-        engine.setModType(DelayEngine::modVolume);
-        engine.configureVolume(rateHz, depth);
-        break;
-    default:
-        engine.setModType(DelayEngine::modOff);
-        break;
-    }
+    DelayEngine::ModulationSettings settings;
+    settings.rateHz = modulationRateHz();
+    settings.depth = loadAsDouble(m_ctrlModDepth) / 100.0;
+    settings.cutoffHz = loadAsDouble(m_ctrlModFreqCutoff);
+    settings.resonance = loadAsDouble(m_ctrlResonance);
+    settings.notchWidthHz = loadAsDouble(m_ctrlNotch);
+    settings.phaserIntensity = loadAsDouble(m_ctrlPhaserIntensity) / 100.0;
+    engine.setModulation(
+        engineModulation(loadRelaxed(m_ctrlEffectPower) != 0, loadRelaxed(m_ctrlEffect)), settings);
 }
 
 void StereoDelayPlugIn::clampSyncedIndices()
@@ -466,19 +439,20 @@ void StereoDelayPlugIn::updateDelayTimes()
     const double leftSamples = isSwitchOn(m_ctrlLeftDelaySync)
                                    ? syncedDelaySamples(loadRelaxed(m_ctrlLeftSyncValue))
                                    : millisecondsToSamples(loadAsDouble(m_ctrlDelayMS));
-    setLineDelay(engine.left, leftSamples);
-    setLineDelay(engine.right, leftSamples);
     if (loadRelaxed(m_ctrlDelayLink) != 0)
+    {
+        engine.setDelaySamples(leftSamples, leftSamples);
         return;
+    }
     const double rightSamples = isSwitchOn(m_ctrlRightDelaySync)
                                     ? syncedDelaySamples(loadRelaxed(m_ctrlRightSyncValue))
                                     : millisecondsToSamples(loadAsDouble(m_ctrlRightDelayMS));
-    setLineDelay(engine.right, rightSamples);
+    engine.setDelaySamples(leftSamples, rightSamples);
 }
 
 double StereoDelayPlugIn::syncedDelaySamples(int32_t index) const
 {
-    return sampleRate * 60.0 / engine.tempoBpm * ZarnikCore::delayNoteAt(index).beats;
+    return sampleRate * 60.0 / loadRelaxed(hostTempo) * ZarnikCore::delayNoteAt(index).beats;
 }
 
 double StereoDelayPlugIn::modulationRateHz() const
@@ -510,38 +484,35 @@ const char* StereoDelayPlugIn::valueLabel(uint32_t controlId, int32_t value) con
     return nullptr;
 }
 
-void StereoDelayPlugIn::setLineDelay(ZarnikCore::EchoLine& line, double delaySamples)
-{
-    line.setDelaySamples(delaySamples);
-    engine.setGateCycles(engine.gateCycles);
-}
-
 double StereoDelayPlugIn::millisecondsToSamples(double delayMs) const
 {
     return sampleRate / 1000.0 * delayMs;
 }
 
+// Each of these two leaves the other line's feedback alone, whatever the runaway guard did
+// to it.
 void StereoDelayPlugIn::applyFeedbackLeft()
 {
     const double feedback = loadAsDouble(m_ctrlFeedbackLeft) / 100.0;
-    engine.left.feedback = feedback;
     if (isSwitchOn(m_ctrlFeedbackLink))
-        engine.right.feedback = feedback;
+        engine.setFeedback(feedback, feedback);
+    else
+        engine.setLeftFeedback(feedback);
 }
 
 void StereoDelayPlugIn::applyFeedbackRight()
 {
     if (!isSwitchOn(m_ctrlFeedbackLink))
-        engine.right.feedback = loadAsDouble(m_ctrlFeedbackRight) / 100.0;
+        engine.setRightFeedback(loadAsDouble(m_ctrlFeedbackRight) / 100.0);
 }
 
 // Also restores a feedback the runaway guard has lowered.
 void StereoDelayPlugIn::applyFeedback()
 {
     const double feedbackLeft = loadAsDouble(m_ctrlFeedbackLeft) / 100.0;
-    engine.left.feedback = feedbackLeft;
-    engine.right.feedback =
-        isSwitchOn(m_ctrlFeedbackLink) ? feedbackLeft : loadAsDouble(m_ctrlFeedbackRight) / 100.0;
+    engine.setFeedback(feedbackLeft, isSwitchOn(m_ctrlFeedbackLink)
+                                         ? feedbackLeft
+                                         : loadAsDouble(m_ctrlFeedbackRight) / 100.0);
 }
 
 void StereoDelayPlugIn::applyOutputMode()
@@ -562,9 +533,7 @@ void StereoDelayPlugIn::applyLowCut()
 
 void StereoDelayPlugIn::applyReverse()
 {
-    const double amount = loadAsDouble(m_ctrlReverseAmount) / 100.0;
-    engine.left.reverseAmount = amount;
-    engine.right.reverseAmount = amount;
+    engine.setReverseAmount(loadAsDouble(m_ctrlReverseAmount) / 100.0);
 }
 
 void StereoDelayPlugIn::applyDiffusion()
@@ -574,37 +543,33 @@ void StereoDelayPlugIn::applyDiffusion()
 
 void StereoDelayPlugIn::applyLfoWave()
 {
-    engine.setLfoWave(static_cast<int32_t>(loadRelaxed(m_ctrlLFOWave)));
+    engine.setLfoShape(static_cast<DelayEngine::LfoShape>(loadRelaxed(m_ctrlLFOWave)));
     lfoWaveChangedForEditor.store(true, std::memory_order_release);
 }
 
 void StereoDelayPlugIn::applyModMix()
 {
-    engine.preMix = loadRelaxed(m_ctrlMixPosition) == 0;
+    engine.setModulationBeforeMix(loadRelaxed(m_ctrlMixPosition) == 0);
 }
 
-// The resonance sets Q only for the swept low- and high-pass; the notch takes its Q from its
-// bandwidth.
 void StereoDelayPlugIn::applyResonanceQ()
 {
-    if (engine.modType == DelayEngine::modLowPass || engine.modType == DelayEngine::modHighPass)
-        engine.setFilterQ(loadAsDouble(m_ctrlResonance) / 5.0);
+    engine.setResonance(loadAsDouble(m_ctrlResonance));
 }
 
 void StereoDelayPlugIn::applyNotchQ()
 {
-    if (engine.modType == DelayEngine::modNotch)
-        engine.setFilterQ(loadAsDouble(m_ctrlModFreqCutoff) / loadAsDouble(m_ctrlNotch));
+    engine.setNotchWidth(loadAsDouble(m_ctrlModFreqCutoff), loadAsDouble(m_ctrlNotch));
 }
 
 void StereoDelayPlugIn::applyDucking()
 {
-    engine.ducking = loadAsDouble(m_ctrlDucking) / 100.0;
+    engine.setDucking(loadAsDouble(m_ctrlDucking) / 100.0);
 }
 
 void StereoDelayPlugIn::applyOverdrive()
 {
-    engine.overdrive = loadAsDouble(m_ctrlSaturation) * DelayEngine::overdriveScale;
+    engine.setOverdrive(loadAsDouble(m_ctrlSaturation));
 }
 
 void StereoDelayPlugIn::applySyncedDelays()
@@ -615,7 +580,7 @@ void StereoDelayPlugIn::applySyncedDelays()
 
 void StereoDelayPlugIn::applyMidSideWidth()
 {
-    engine.msWidth = loadAsDouble(m_ctrlMidSideWidth) / 100.0;
+    engine.setMidSideWidth(loadAsDouble(m_ctrlMidSideWidth) / 100.0);
 }
 
 void StereoDelayPlugIn::applyGate()
@@ -630,5 +595,5 @@ void StereoDelayPlugIn::applySleep()
     const int32_t thresholdDb = loadRelaxed(m_ctrlSuspendThreshold);
     inputSilenceThreshold =
         thresholdDb <= kSleepDisabledDb ? kSleepDisabledThreshold : decibelsToGain(thresholdDb);
-    engine.sleepThreshold = inputSilenceThreshold;
+    engine.setSleepThreshold(inputSilenceThreshold);
 }

@@ -48,8 +48,6 @@ public:
     ~StereoDelayPlugIn() override;
 
     bool prepareToProcess() override;
-    bool processFrame(const float* in, float* out, uint32_t inChannels,
-                      uint32_t outChannels) override;
     bool controlChanged(uint32_t controlId) override;
     bool processSingleBuffer(const float* in, float* out, uint32_t inChannels, uint32_t outChannels,
                              uint32_t count) override;
@@ -144,7 +142,6 @@ private:
     template <typename Sample>
     uint32_t writeSilenceUntilAudible(const Sample* inLeft, const Sample* inRight, Sample* outLeft,
                                       Sample* outRight, uint32_t frame, uint32_t frames) const;
-    void setLineDelay(ZarnikCore::EchoLine& line, double delaySamples);
     double millisecondsToSamples(double delayMs) const;
 
     // Reactions to control changes (see the control table).
@@ -167,10 +164,18 @@ private:
     void applyGate();
     void applySleep();
 
+    // A control that glides to each new value, one step per frame, instead of jumping.
+    struct SmoothedControl
+    {
+        double (*target)(const StereoDelayPlugIn&); // the control's value, its own unit
+        bool (*glides)(const StereoDelayPlugIn&);   // false: the control drives nothing now
+        void (*drive)(StereoDelayPlugIn&, double value);
+        double glideSeconds;
+    };
+    static constexpr size_t kSmoothedControlCount = 5;
+    static const std::array<SmoothedControl, kSmoothedControlCount>& smoothedControls();
+
     std::array<Reaction, kDelayControlIdLimit> reactionsById{};
-    OnePoleSmoother delayLeftSmoother;
-    OnePoleSmoother delayRightSmoother;
-    OnePoleSmoother outputGainSmoother;
-    OnePoleSmoother inputGainSmoother;
-    OnePoleSmoother dryWetSmoother;
+    // One per row of smoothedControls.
+    std::array<OnePoleSmoother, kSmoothedControlCount> smoothers;
 };

@@ -27,12 +27,14 @@ constexpr double volumeStartDegrees = 90.0;
 constexpr double sleepDisabledBelow = 1e-6;
 constexpr double lfoTableSteps = WaveTableLFO::tableSize;
 constexpr int32_t displayLfoBandLimited = 0;
+// The input level that arms the reverse playback and the echo envelope it waits for.
+const double reverseLevel = std::pow(10.0, -4.8);
 
 // LFO waveforms used here (0 sine, 1 triangle, 2 saw, 3 square, 4 soft square).
 constexpr int32_t squareWave = 3;
 constexpr int32_t softSquareWave = 4;
-// "LFO Wave" control values TRI, SINE, SAW, SQUARE as LFO waveforms.
-constexpr std::array<int32_t, 4> waveformForControl = {1, 0, 2, 3};
+// The LFO shapes (triangle, sine, saw, square) as LFO waveforms.
+constexpr std::array<int32_t, 4> waveformForShape = {1, 0, 2, 3};
 
 // State-variable filter types of the swept filter per modulation type (-1: not a filter).
 constexpr std::array<int32_t, 7> sweptFilterTypeForMod = {-1, 0, 5, 1, -1, -1, -1};
@@ -72,6 +74,11 @@ DelayEngine::DelayEngine()
     }
     displayLfo.initialise();
     displayLfo.bandLimited = displayLfoBandLimited;
+    for (EchoLine* line : {&left, &right})
+    {
+        line->reverseTriggerLevel = reverseLevel;
+        line->reverseQuietLevel = reverseLevel;
+    }
 }
 
 void DelayEngine::prepareEngine(int32_t bufferSamples, double sampleRateHz)
@@ -147,11 +154,42 @@ void DelayEngine::updateFeedbackSources()
     right.useFilteredFeedback = filtered;
 }
 
-void DelayEngine::setOutputMode(int32_t mode)
+void DelayEngine::setDelaySamples(double leftSamples, double rightSamples)
+{
+    left.setDelaySamples(leftSamples);
+    right.setDelaySamples(rightSamples);
+    updateGateRates();
+}
+
+void DelayEngine::setLeftDelaySamples(double samples)
+{
+    left.setDelaySamples(samples);
+    updateGateRates();
+}
+
+void DelayEngine::setRightDelaySamples(double samples)
+{
+    right.setDelaySamples(samples);
+    updateGateRates();
+}
+
+void DelayEngine::setFeedback(double leftAmount, double rightAmount)
+{
+    left.feedback = leftAmount;
+    right.feedback = rightAmount;
+}
+
+void DelayEngine::setReverseAmount(double amount)
+{
+    left.reverseAmount = amount;
+    right.reverseAmount = amount;
+}
+
+void DelayEngine::setOutputMode(OutputMode mode)
 {
     outputMode = mode;
-    left.crossInputMode = mode == pingPong;
-    right.crossInputMode = mode == pingPong;
+    left.crossInputMode = mode == OutputMode::pingPong;
+    right.crossInputMode = mode == OutputMode::pingPong;
     updateFeedbackSources();
 }
 
@@ -211,50 +249,91 @@ void DelayEngine::stopGate()
     }
 }
 
-WaveTableLFO* DelayEngine::lfoForModType(int32_t type)
+WaveTableLFO* DelayEngine::lfoForModType(Modulation type)
 {
     switch (type)
     {
-    case modLowPass:
-    case modNotch:
-    case modHighPass:
+    case Modulation::lowPass:
+    case Modulation::notch:
+    case Modulation::highPass:
         return &sweptFilter.lfo;
-    case modPhaser:
+    case Modulation::phaser:
         return &phaser.lfo;
-    case modChorus:
+    case Modulation::chorus:
         return &chorus.lfo;
-    case modVolume:
+    case Modulation::volume:
         return &volumeLfo;
     default:
         return nullptr;
     }
 }
 
-void DelayEngine::setModType(int32_t type)
+void DelayEngine::setModulation(Modulation type, const ModulationSettings& settings)
 {
-    const bool known = type >= 0 && type < static_cast<int32_t>(sweptFilterTypeForMod.size());
-    if (known && sweptFilterTypeForMod[static_cast<size_t>(type)] >= 0)
-        sweptFilter.setFilterType(sweptFilterTypeForMod[static_cast<size_t>(type)]);
-    if (type == modVolume && modType != modVolume)
+    setModType(type);
+    switch (type)
+    {
+    case Modulation::lowPass:
+    case Modulation::highPass:
+        sweptFilter.configure(settings.cutoffHz, settings.rateHz, settings.depth);
+        setResonance(settings.resonance);
+        break;
+    case Modulation::notch:
+        sweptFilter.configure(settings.cutoffHz, settings.rateHz, settings.depth);
+        setNotchWidth(settings.cutoffHz, settings.notchWidthHz);
+        break;
+    case Modulation::phaser:
+        phaser.configure(settings.phaserIntensity, settings.rateHz, settings.depth);
+        break;
+    case Modulation::chorus:
+        chorus.configure(settings.rateHz, settings.depth);
+        break;
+    case Modulation::volume:
+        configureVolume(settings.rateHz, settings.depth);
+        break;
+    case Modulation::off:
+        break;
+    }
+}
+
+void DelayEngine::setModType(Modulation type)
+{
+    const int32_t filterType = sweptFilterTypeForMod[static_cast<size_t>(type)];
+    if (filterType >= 0)
+        sweptFilter.setFilterType(filterType);
+    if (type == Modulation::volume && modType != Modulation::volume)
         volumeLfo.resetPhase(volumeStartDegrees);
     modType = type;
     activeLfo = lfoForModType(type);
     publishLfoPhase();
 }
 
+void DelayEngine::setResonance(double resonance)
+{
+    if (modType == Modulation::lowPass || modType == Modulation::highPass)
+        setFilterQ(resonance / 5.0);
+}
+
+void DelayEngine::setNotchWidth(double cutoffHz, double widthHz)
+{
+    if (modType == Modulation::notch)
+        setFilterQ(cutoffHz / widthHz);
+}
+
 void DelayEngine::setFilterQ(double x)
 {
-    if (modType == modNotch)
+    if (modType == Modulation::notch)
         sweptFilter.q = std::max(minNotchQ, x);
-    else if (modType == modLowPass || modType == modHighPass)
+    else if (modType == Modulation::lowPass || modType == Modulation::highPass)
         sweptFilter.q = resonanceQSlope * x + resonanceQBase;
 }
 
-void DelayEngine::setLfoWave(int32_t controlValue)
+void DelayEngine::setLfoShape(LfoShape shape)
 {
-    if (controlValue < 0 || controlValue >= static_cast<int32_t>(waveformForControl.size()))
+    const auto index = static_cast<size_t>(shape);
+    if (index >= waveformForShape.size())
         return;
-    const int32_t waveform = waveformForControl[static_cast<size_t>(controlValue)];
+    const int32_t waveform = waveformForShape[index];
     for (WaveTableLFO* lfo : {&sweptFilter.lfo, &phaser.lfo, &chorus.lfo, &displayLfo})
         lfo->waveform = waveform;
     publishedDisplayWaveform.store(waveform, std::memory_order_relaxed);
@@ -365,7 +444,8 @@ void DelayEngine::routeFrameByFrame(int32_t frames)
 void DelayEngine::stepLines(int32_t frames)
 {
     const bool separateLines =
-        (outputMode == normal || outputMode == midSide) && !lowCutActive && !highCutActive;
+        (outputMode == OutputMode::normal || outputMode == OutputMode::midSide) && !lowCutActive &&
+        !highCutActive;
     if (!separateLines)
     {
         for (int32_t i = 0; i < frames; ++i)
@@ -379,7 +459,7 @@ void DelayEngine::stepLines(int32_t frames)
         return;
     }
     const StereoChunk* recorded = &dry;
-    if (outputMode == midSide)
+    if (outputMode == OutputMode::midSide)
     {
         for (int32_t i = 0; i < frames; ++i)
             std::tie(lineInput.left[i], lineInput.right[i]) =
@@ -455,18 +535,18 @@ template <bool withReverse> void DelayEngine::route(double xL, double xR, double
     { return withReverse ? line.processEcho(in, alt, useAlt) : line.step(in, alt, useAlt); };
     switch (outputMode)
     {
-    case normal:
+    case OutputMode::normal:
         wL = echo(left, xL, 0.0, false);
         wR = echo(right, xR, 0.0, false);
         return;
-    case midSide:
+    case OutputMode::midSide:
     {
         const auto [lineL, lineR] = midSideLineInputs(xL, xR);
         wL = echo(left, lineL, 0.0, false);
         wR = echo(right, lineR, 0.0, false);
         return;
     }
-    case pingPong:
+    case OutputMode::pingPong:
     {
         // The left line records the mono sum plus the right echo scaled by the right feedback,
         // the right line only the left echo: echoes alternate left, right, left.
@@ -584,20 +664,20 @@ void DelayEngine::modulate(int32_t frames)
 {
     switch (modType)
     {
-    case modLowPass:
-    case modNotch:
-    case modHighPass:
+    case Modulation::lowPass:
+    case Modulation::notch:
+    case Modulation::highPass:
         sweptFilter.processRun(processed.left, processed.right, frames);
         break;
-    case modPhaser:
+    case Modulation::phaser:
         for (int32_t i = 0; i < frames; ++i)
             phaser.process(processed.left[i], processed.right[i]);
         break;
-    case modChorus:
+    case Modulation::chorus:
         for (int32_t i = 0; i < frames; ++i)
             chorus.process(processed.left[i], processed.right[i]);
         break;
-    case modVolume:
+    case Modulation::volume:
         applyVolume(frames);
         break;
     default:

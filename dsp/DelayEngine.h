@@ -26,70 +26,47 @@ namespace ZarnikCore
 class DelayEngine
 {
 public:
-    enum OutputMode : int32_t
+    enum class OutputMode : int32_t
     {
-        normal = 0,
-        midSide = 1,
-        pingPong = 2
+        normal,
+        midSide,
+        pingPong
     };
-    enum ModType : int32_t
+    // The modulation section's effect; `off` while the section is switched off.
+    enum class Modulation : int32_t
     {
-        modOff = 0,
-        modLowPass = 1,
-        modNotch = 2,
-        modHighPass = 3,
-        modPhaser = 4,
-        modChorus = 5,
-        modVolume = 6
+        off,
+        lowPass,
+        notch,
+        highPass,
+        phaser,
+        chorus,
+        volume
+    };
+    // The LFO shapes in the order the "LFO Wave" control lists them.
+    enum class LfoShape : int32_t
+    {
+        triangle,
+        sine,
+        saw,
+        square
+    };
+    // What the modulation effects read; each effect takes the fields it needs.
+    struct ModulationSettings
+    {
+        double rateHz = 0.0;
+        double depth = 0.0;           // 0..1
+        double cutoffHz = 0.0;        // the swept filters' centre
+        double resonance = 0.0;       // 0..5, the swept low- and high-pass
+        double notchWidthHz = 1.0;    // the swept notch's bandwidth
+        double phaserIntensity = 0.0; // 0..1
     };
 
-    static constexpr double overdriveScale = 0.7; // per percent of the overdrive control
     static constexpr double highCutActiveBelowHz = 18000.0;
     static constexpr double lowCutActiveAboveHz = 10.0;
     static constexpr double duckingRangeDb = -60.0;
     static constexpr int32_t minGateDelaySamples = 10;
     static constexpr int32_t maxChunkFrames = StereoChunk::capacity;
-
-    EchoLine left;
-    EchoLine right;
-    ZDCoreSVFModule highCut;
-    ZDCoreSVFModule lowCut;
-    PhaserModule phaser;
-    ChorusModule chorus;
-    SweptFilterModule sweptFilter;
-    DynamicsProcessor ducker;
-    WaveTableLFO volumeLfo;
-    WaveTableLFO gateLfoLeft;
-    WaveTableLFO gateLfoRight;
-    DiffusionNetwork diffusion;
-    WaveTableLFO displayLfo;
-    EnvelopeDetector inputDetectorLeft;
-    EnvelopeDetector inputDetectorRight;
-    EnvelopeDetector echoLevelDetectorLeft;
-    EnvelopeDetector echoLevelDetectorRight;
-    EnvelopeDetector echoEnvelopeDetectorLeft;
-    EnvelopeDetector echoEnvelopeDetectorRight;
-
-    double inputLevel = 0.0;
-    double sampleRate = 44100.0;
-    int32_t outputMode = normal;
-    int32_t modType = modOff;
-    bool lowCutActive = false;
-    bool highCutActive = false;
-    double wet = 0.0;       // 0..1
-    double overdrive = 0.0; // 0..70
-    double ducking = 0.0;   // 0..1
-    bool preMix = true;     // true: the modulation effect comes before the mix
-    int32_t gateCycles = 0;
-    bool gateActive = false;
-    bool gateStopping = false;
-    double tempoBpm = 120.0;
-    int32_t quietSamples = 0;
-    double sleepThreshold = 0.0; // linear; at 1e-6 or below the engine never sleeps
-    bool asleep = false;
-    double msWidth = 1.0; // 0..2
-    double outputGain = 1.0;
-    double inputGain = 1.0;
 
     // The frames of the chunk being processed: the caller fills `input` (before the input
     // gain) and reads `output` (after the output gain).
@@ -118,18 +95,48 @@ public:
     // before its last frame (1..maxChunkFrames). The chunk's first frame may wake it.
     int32_t framesBeforePossibleSleep() const;
 
-    void setOutputMode(int32_t mode);
+    // Settings. Each one brings along what depends on it: a delay change re-rates the gate,
+    // a cut filter switches the feedback source, the modulation effect picks its LFO.
+    void setDelaySamples(double leftSamples, double rightSamples);
+    void setLeftDelaySamples(double samples);
+    void setRightDelaySamples(double samples);
+    // 1 is 100 %; above 1 the runaway guard may lower it while echoes build up.
+    void setFeedback(double leftAmount, double rightAmount);
+    void setLeftFeedback(double amount) { left.feedback = amount; }
+    void setRightFeedback(double amount) { right.feedback = amount; }
+    void setReverseAmount(double amount);
+    void setOutputMode(OutputMode mode);
     void setHighCut(double hz);
     void setLowCut(double hz);
+    // Gate openings per echo period; 0 lets a running gate finish its opening and stop.
     void setGateCycles(int32_t n);
-    void setModType(int32_t type);
-    // x is the resonance / 5 for the swept low- and high-pass, cutoff / bandwidth for the notch.
-    void setFilterQ(double x);
-    // The "LFO Wave" control value: 0 triangle, 1 sine, 2 saw, 3 square.
-    void setLfoWave(int32_t controlValue);
+    void setModulation(Modulation type, const ModulationSettings& settings);
+    // The Q of the swept low- and high-pass; the other effects ignore it.
+    void setResonance(double resonance);
+    // The Q of the swept notch, cutoff / bandwidth; the other effects ignore it.
+    void setNotchWidth(double cutoffHz, double widthHz);
+    void setLfoShape(LfoShape shape);
     // Clears the network when the amount is 0 or less, so raising it starts from silence.
     void setDiffusionAmount(double amount);
-    void configureVolume(double rateHz, double depth);
+    void setWet(double amount) { wet = amount; }
+    void setOverdrive(double percent) { overdrive = percent * overdriveScale; }
+    void setDucking(double amount) { ducking = amount; }
+    void setModulationBeforeMix(bool beforeMix) { preMix = beforeMix; }
+    void setMidSideWidth(double width) { msWidth = width; }
+    void setInputGain(double gain) { inputGain = gain; }
+    void setOutputGain(double gain) { outputGain = gain; }
+    // Linear; at 1e-6 or below the engine never sleeps.
+    void setSleepThreshold(double threshold) { sleepThreshold = threshold; }
+
+    bool isAsleep() const { return asleep; }
+    OutputMode currentOutputMode() const { return outputMode; }
+    Modulation currentModulation() const { return modType; }
+    int32_t currentGateCycles() const { return gateCycles; }
+    // The lines as they run: their delays, their feedback as the runaway guard left it, their
+    // levels.
+    const EchoLine& leftLine() const { return left; }
+    const EchoLine& rightLine() const { return right; }
+
     // Safe to call from any thread: it reads only the published waveform.
     void fillLfoPicture(double* values, int32_t count) const;
     // Phase 0..1 of the active modulation LFO, 0 while the section is off. Safe to call from
@@ -197,8 +204,55 @@ private:
     void detectSleep(double wL, double wR);
     double quietPeriod() const;
     void applyOutputGain(int32_t frames);
-    WaveTableLFO* lfoForModType(int32_t type);
+    WaveTableLFO* lfoForModType(Modulation type);
     void publishLfoPhase();
+
+    static constexpr double overdriveScale = 0.7; // per percent of the overdrive control
+
+    void setModType(Modulation type);
+    void setFilterQ(double x);
+    void configureVolume(double rateHz, double depth);
+    void updateGateRates() { setGateCycles(gateCycles); }
+
+    EchoLine left;
+    EchoLine right;
+    ZDCoreSVFModule highCut;
+    ZDCoreSVFModule lowCut;
+    PhaserModule phaser;
+    ChorusModule chorus;
+    SweptFilterModule sweptFilter;
+    DynamicsProcessor ducker;
+    WaveTableLFO volumeLfo;
+    WaveTableLFO gateLfoLeft;
+    WaveTableLFO gateLfoRight;
+    DiffusionNetwork diffusion;
+    WaveTableLFO displayLfo;
+    EnvelopeDetector inputDetectorLeft;
+    EnvelopeDetector inputDetectorRight;
+    EnvelopeDetector echoLevelDetectorLeft;
+    EnvelopeDetector echoLevelDetectorRight;
+    EnvelopeDetector echoEnvelopeDetectorLeft;
+    EnvelopeDetector echoEnvelopeDetectorRight;
+
+    double inputLevel = 0.0;
+    double sampleRate = 44100.0;
+    OutputMode outputMode = OutputMode::normal;
+    Modulation modType = Modulation::off;
+    bool lowCutActive = false;
+    bool highCutActive = false;
+    double wet = 0.0;       // 0..1
+    double overdrive = 0.0; // 0..70
+    double ducking = 0.0;   // 0..1
+    bool preMix = true;     // true: the modulation effect comes before the mix
+    int32_t gateCycles = 0;
+    bool gateActive = false;
+    bool gateStopping = false;
+    int32_t quietSamples = 0;
+    double sleepThreshold = 0.0;
+    bool asleep = false;
+    double msWidth = 1.0; // 0..2
+    double outputGain = 1.0;
+    double inputGain = 1.0;
 
     // The chunk between the stages: the input after the input gain, each line's delayed
     // sample after its step, the line inputs in MIDSIDE, and the signal on its way out.

@@ -109,7 +109,7 @@ StereoBuffers renderWithAGlide(const Case& c, uint32_t blockFrames)
     const StereoBuffers rest = render(*plugIn, second, blockFrames);
     output.left.insert(output.left.end(), rest.left.begin(), rest.left.end());
     output.right.insert(output.right.end(), rest.right.begin(), rest.right.end());
-    EXPECT_EQ(plugIn->engine.asleep, c.endsAsleep) << c.name << ", blocks of " << blockFrames;
+    EXPECT_EQ(plugIn->engine.isAsleep(), c.endsAsleep) << c.name << ", blocks of " << blockFrames;
     return output;
 }
 

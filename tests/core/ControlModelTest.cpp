@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The control model of the plug-in base: value writes, range limiting, deferred notification,
-// smoothing, host messages and the control list.
+// host messages and the control list.
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -20,7 +20,7 @@ enum TestControl : uint32_t
     kModePosition,  // enumeration 0..2
     kLevelPosition, // float -12..12
     kRatePosition,  // double 0.01..15
-    kGlidePosition, // float 0..100, smoothed
+    kMixPosition,   // float 0..100
     kMeterPosition, // meter
     kControlCount
 };
@@ -29,7 +29,7 @@ constexpr uint32_t kIndexId = 20;
 constexpr uint32_t kModeId = 21;
 constexpr uint32_t kLevelId = 22;
 constexpr uint32_t kRateId = 23;
-constexpr uint32_t kGlideId = 24;
+constexpr uint32_t kMixId = 24;
 constexpr uint32_t kMeterId = 25;
 
 // A small plug-in with one control of each kind, recording every notification.
@@ -46,10 +46,8 @@ public:
         addControl(kModeId, kControlDataEnum, 0, 2).boundEnum = &mode;
         addControl(kLevelId, kControlDataFloat, -12, 12).boundFloat = &level;
         addControl(kRateId, kControlDataDouble, 0.01f, 15).boundDouble = &rate;
-        ControlRecord& glideControl = addControl(kGlideId, kControlDataFloat, 0, 100);
-        glideControl.boundFloat = &glide;
-        glideControl.smoothingEnabled = true;
-        glideControl.smoothingMs = 10.0f;
+        ControlRecord& mixControl = addControl(kMixId, kControlDataFloat, 0, 100);
+        mixControl.boundFloat = &mix;
         ControlRecord& meter = addControl(kMeterId, kControlDataNone, 0, 1);
         meter.controlType = kControlTypeMeter;
         meter.meterSource = &meterValue;
@@ -73,7 +71,7 @@ public:
     uint32_t mode = 0;
     float level = 0.0f;
     double rate = 0.12;
-    float glide = 0.0f;
+    float mix = 0.0f;
     float meterValue = 0.0f;
     std::vector<uint32_t> notified;
     std::vector<float> joystickWeights;
@@ -210,28 +208,6 @@ TEST(ControlModel, DeferredWritesAreLimitedLikeImmediateOnes)
     EXPECT_EQ(plugIn.notified, std::vector<uint32_t>{kRateId});
     EXPECT_FLOAT_EQ(plugIn.getControlValue(kRatePosition), 0.01f);
     EXPECT_EQ(plugIn.getControlValue(kIndexPosition), 0.0f);
-}
-
-TEST(ControlModel, SmoothedFloatGlidesMonotonicallyToTheTarget)
-{
-    RecordingPlugIn plugIn;
-    plugIn.sampleRate = 48000;
-    plugIn.prepareToProcess();
-    plugIn.setNormalizedControlValue(kGlidePosition, 1.0f, false);
-    EXPECT_EQ(plugIn.glide, 0.0f) << "a smoothed write only sets the target";
-
-    float previous = plugIn.glide;
-    for (int sample = 0; sample < 4800; ++sample)
-    {
-        plugIn.advanceControlSmoothing();
-        ASSERT_GE(plugIn.glide, previous);
-        previous = plugIn.glide;
-    }
-    EXPECT_NEAR(plugIn.glide, 100.0f, 0.001f);
-    EXPECT_GT(plugIn.notified.size(), 100u) << "every smoothing step that moves notifies";
-
-    plugIn.setNormalizedControlValue(kGlidePosition, 0.5f, true);
-    EXPECT_EQ(plugIn.glide, 50.0f) << "an immediate write bypasses the smoother";
 }
 
 TEST(ControlModel, TextsAreCutAt1023Characters)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -15,6 +15,24 @@
 namespace
 {
 using ZarnikCore::DelayEngine;
+
+// `frames` frames of which the first `burstFrames` are noise, the rest silence.
+StereoBuffers noiseBurst(size_t frames, size_t burstFrames)
+{
+    StereoBuffers buffers{std::vector<float>(frames), std::vector<float>(frames)};
+    uint32_t state = 12345;
+    const auto next = [&state]
+    {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+    };
+    for (size_t i = 0; i < burstFrames; ++i)
+    {
+        buffers.left[i] = next();
+        buffers.right[i] = next();
+    }
+    return buffers;
+}
 
 size_t listEntryCount(const char* list)
 {
@@ -38,7 +56,6 @@ TEST(DelayControlList, HoldsThe36ControlsWithConsistentRecords)
         EXPECT_LT(control.minValue, control.maxValue);
         EXPECT_EQ(std::string(control.variableName).rfind("m_ctrl", 0), 0u);
         EXPECT_EQ(control.displayPrecision, 2u);
-        EXPECT_FALSE(control.smoothingEnabled);
         EXPECT_FALSE(control.logScale);
 
         const float defaultValue = static_cast<float>(control.presetValues[0]);
@@ -128,52 +145,100 @@ TEST(DelayPlugIn, EditorMessagesAreAnsweredWithNoEditorYet)
     EXPECT_EQ(plugIn.guiMessage(nullptr), nullptr);
 }
 
-TEST(DelayPlugIn, AssignableButtonIdsReachControlChangedWithoutAControl)
+// The buttons have no control and, in the delay, no reaction; ids outside the table neither.
+TEST(DelayPlugIn, AssignableButtonsAndUnknownIdsLeaveTheSoundAsItWas)
 {
-    auto plugIn = makePreparedDelay();
+    auto pressed = makePreparedDelay();
     for (uint32_t id : {kAssignableButton1Id, kAssignableButton2Id, kAssignableButton3Id})
     {
-        EXPECT_EQ(plugIn->findControlById(static_cast<int32_t>(id)), nullptr);
-        EXPECT_TRUE(plugIn->controlChanged(id));
+        EXPECT_EQ(pressed->findControlById(static_cast<int32_t>(id)), nullptr);
+        pressed->controlChanged(id);
     }
-    EXPECT_TRUE(plugIn->controlChanged(1000));
+    pressed->controlChanged(kDelayControlIdLimit);
+    pressed->controlChanged(1000);
+    auto untouched = makePreparedDelay();
+    const StereoBuffers input = impulse(50000); // the default delay echoes after 44100 frames
+    EXPECT_EQ(render(*pressed, input).left, render(*untouched, input).left);
 }
 
-// Each row: a control written to a value, and the engine quantity it must set.
-struct ScalarReaction
+struct Setting
 {
-    const char* description;
     uint32_t controlId;
     float value;
-    std::function<double(const StereoDelayPlugIn&)> engineValue;
-    double expected;
 };
 
-TEST(DelayReactions, ScalarControlsSetTheirEngineQuantities)
+// A short noise burst and its echoes, through a delay with `settings` written after prepare
+// (`reactToEach`, as a host changes them) or before it (prepare applies them all at once).
+std::vector<float> burstEchoes(const std::vector<Setting>& settings, bool reactToEach)
 {
-    const ScalarReaction reactions[] = {
-        {"reverse", kReverseId, 30, [](auto& p) { return p.engine.right.reverseAmount; }, 0.3},
-        {"diffusion", kDiffusionId, 40, [](auto& p) { return p.engine.diffusion.amount; }, 0.4},
-        {"ducking", kDuckingId, 40, [](auto& p) { return p.engine.ducking; }, 0.4},
-        {"overdrive", kOverdriveId, 50, [](auto& p) { return p.engine.overdrive; }, 35.0},
-        {"width", kMsWidthId, 150, [](auto& p) { return p.engine.msWidth; }, 1.5},
-        {"gate", kGateId, 4, [](auto& p) { return double(p.engine.gateCycles); }, 4.0},
-        {"post mix", kModMixId, 1, [](auto& p) { return double(p.engine.preMix); }, 0.0},
-        {"mid-side", kOutputModeId, 1, [](auto& p) { return double(p.engine.outputMode); }, 1.0},
-        {"ping-pong", kOutputModeId, 2, [](auto& p) { return double(p.engine.outputMode); }, 2.0},
-        {"sleep -60", kSleepId, -60, [](auto& p) { return p.engine.sleepThreshold; }, 1e-3},
-        {"sleep -120", kSleepId, -120, [](auto& p) { return p.inputSilenceThreshold; }, 1e-6},
-        {"feedback", kFeedbackLeftId, 80, [](auto& p) { return p.engine.right.feedback; }, 0.8},
-    };
-    for (const ScalarReaction& reaction : reactions)
+    auto plugIn = std::make_unique<StereoDelayPlugIn>();
+    plugIn->sampleRate = 44100;
+    const auto writeAll = [&]
     {
-        SCOPED_TRACE(reaction.description);
-        auto plugIn = makePreparedDelay();
-        if (reaction.controlId == kSleepId)
-            setControl(*plugIn, kSleepId, -90); // so that -120 is a change
-        setControl(*plugIn, reaction.controlId, reaction.value);
-        EXPECT_NEAR(reaction.engineValue(*plugIn), reaction.expected, 1e-12);
+        for (const Setting& setting : settings)
+            setControl(*plugIn, setting.controlId, setting.value);
+    };
+    // Delay times and levels glide from where prepare found them: start both at the same place.
+    for (const Setting& setting : {Setting{kDelayLeftId, 30}, Setting{kFeedbackLeftId, 60}})
+        setControl(*plugIn, setting.controlId, setting.value);
+    if (!reactToEach)
+        writeAll();
+    EXPECT_TRUE(plugIn->prepareToProcess());
+    if (reactToEach)
+        writeAll();
+    StereoBuffers input = noiseBurst(26460, 2205);
+    const StereoBuffers output = render(*plugIn, input);
+    std::vector<float> both = output.left;
+    both.insert(both.end(), output.right.begin(), output.right.end());
+    return both;
+}
+
+// Every control that reacts at once: the sound after its reaction is the sound of a delay
+// prepared with that value, and differs from the sound without it.
+TEST(DelayReactions, EachReactionSoundsLikeADelayPreparedWithTheValue)
+{
+    const std::vector<std::vector<Setting>> cases = {
+        {{kFeedbackLeftId, 90}},
+        {{kLinkFeedbackId, 0}, {kFeedbackRightId, 10}},
+        {{kOutputModeId, 1}, {kMsWidthId, 170}},
+        {{kOutputModeId, 2}},
+        {{kHighCutId, 1500}},
+        {{kLowCutId, 700}},
+        {{kReverseId, 60}},
+        {{kDiffusionId, 50}},
+        {{kModPowerId, 1}, {kModEffectId, 0}, {kModResonanceId, 4}, {kModCutoffId, 500}},
+        {{kModPowerId, 1}, {kModEffectId, 1}, {kModNotchId, 600}},
+        {{kModPowerId, 1}, {kModEffectId, 2}, {kModRateId, 6}, {kLfoWaveId, 2}},
+        {{kModPowerId, 1}, {kModEffectId, 3}, {kModIntensityId, 90}, {kModDepthId, 100}},
+        {{kModPowerId, 1}, {kModEffectId, 4}, {kModMixId, 1}},
+        {{kModPowerId, 1}, {kModEffectId, 5}, {kLfoWaveId, 3}, {kModRateId, 9}},
+        {{kModPowerId, 1}, {kLfoSyncId, 1}, {kModSyncedRateId, 20}},
+        {{kDuckingId, 70}},
+        {{kOverdriveId, 60}},
+        {{kGateId, 4}},
+        {{kGateId, 2}, {kLinkDelayId, 0}, {kSyncRightId, 1}, {kDelayRightSyncedId, 3}},
+        {{kSyncLeftId, 1}, {kDelayLeftSyncedId, 2}},
+        {{kLinkDelayId, 0}, {kSyncRightId, 1}, {kDelayRightSyncedId, 6}},
+        {{kSleepId, -50}},
+        {{kPowerId, 0}},
+    };
+    const std::vector<float> unchanged = burstEchoes({}, false);
+    for (const std::vector<Setting>& settings : cases)
+    {
+        SCOPED_TRACE("control id " + std::to_string(settings.back().controlId) + " = " +
+                     std::to_string(settings.back().value));
+        const std::vector<float> prepared = burstEchoes(settings, false);
+        EXPECT_NE(prepared, unchanged) << "the setting is not heard";
+        EXPECT_EQ(burstEchoes(settings, true), prepared);
     }
+}
+
+TEST(DelayReactions, TheLowestSleepSettingIsExactlyTheNeverSleepingThreshold)
+{
+    auto plugIn = makePreparedDelay();
+    setControl(*plugIn, kSleepId, -90);
+    setControl(*plugIn, kSleepId, -120);
+    EXPECT_EQ(plugIn->inputSilenceThreshold, 1e-6);
 }
 
 TEST(DelayReactions, OutputModeRestoresAFeedbackLoweredByTheRunawayGuard)
@@ -184,11 +249,11 @@ TEST(DelayReactions, OutputModeRestoresAFeedbackLoweredByTheRunawayGuard)
     setControl(*plugIn, kDryWetId, 100);
     StereoBuffers loud{std::vector<float>(44100, 1.0f), std::vector<float>(44100, 1.0f)};
     render(*plugIn, loud);
-    ASSERT_LT(plugIn->engine.left.feedback, 1.19) << "the guard should have acted";
+    ASSERT_LT(plugIn->engine.leftLine().feedback, 1.19) << "the guard should have acted";
 
     setControl(*plugIn, kOutputModeId, 1);
-    EXPECT_DOUBLE_EQ(plugIn->engine.left.feedback, 1.2);
-    EXPECT_DOUBLE_EQ(plugIn->engine.right.feedback, 1.2) << "linked feedback";
+    EXPECT_DOUBLE_EQ(plugIn->engine.leftLine().feedback, 1.2);
+    EXPECT_DOUBLE_EQ(plugIn->engine.rightLine().feedback, 1.2) << "linked feedback";
 }
 
 TEST(DelayReactions, LinkedFeedbackIgnoresFeedbackRightUntilUnlinked)
@@ -196,48 +261,69 @@ TEST(DelayReactions, LinkedFeedbackIgnoresFeedbackRightUntilUnlinked)
     auto plugIn = makePreparedDelay();
     setControl(*plugIn, kFeedbackLeftId, 40);
     setControl(*plugIn, kFeedbackRightId, 80);
-    EXPECT_DOUBLE_EQ(plugIn->engine.right.feedback, 0.4);
+    EXPECT_DOUBLE_EQ(plugIn->engine.rightLine().feedback, 0.4);
 
     setControl(*plugIn, kLinkFeedbackId, 0);
-    EXPECT_DOUBLE_EQ(plugIn->engine.left.feedback, 0.4);
-    EXPECT_DOUBLE_EQ(plugIn->engine.right.feedback, 0.8);
+    EXPECT_DOUBLE_EQ(plugIn->engine.leftLine().feedback, 0.4);
+    EXPECT_DOUBLE_EQ(plugIn->engine.rightLine().feedback, 0.8);
     setControl(*plugIn, kFeedbackLeftId, 30);
-    EXPECT_DOUBLE_EQ(plugIn->engine.right.feedback, 0.8);
+    EXPECT_DOUBLE_EQ(plugIn->engine.rightLine().feedback, 0.8);
 
     setControl(*plugIn, kLinkFeedbackId, 1);
-    EXPECT_DOUBLE_EQ(plugIn->engine.right.feedback, 0.3);
+    EXPECT_DOUBLE_EQ(plugIn->engine.rightLine().feedback, 0.3);
 }
 
 TEST(DelayReactions, ModEffectWaitsForModPower)
 {
     auto plugIn = makePreparedDelay();
     setControl(*plugIn, kModEffectId, 4); // CHORUS
-    EXPECT_EQ(plugIn->engine.modType, DelayEngine::modOff);
+    EXPECT_EQ(plugIn->engine.currentModulation(), DelayEngine::Modulation::off);
     setControl(*plugIn, kModPowerId, 1);
-    EXPECT_EQ(plugIn->engine.modType, DelayEngine::modChorus);
+    EXPECT_EQ(plugIn->engine.currentModulation(), DelayEngine::Modulation::chorus);
     setControl(*plugIn, kModEffectId, 5);
-    EXPECT_EQ(plugIn->engine.modType, DelayEngine::modVolume);
+    EXPECT_EQ(plugIn->engine.currentModulation(), DelayEngine::Modulation::volume);
     setControl(*plugIn, kModPowerId, 0);
-    EXPECT_EQ(plugIn->engine.modType, DelayEngine::modOff);
+    EXPECT_EQ(plugIn->engine.currentModulation(), DelayEngine::Modulation::off);
 }
 
+// Each control sets the Q of its own filter type only: a control that has no say leaves the
+// sound exactly as it was; the notch Q bottoms out at 0.05.
 TEST(DelayReactions, FilterQFollowsTheControlOfTheActiveFilterType)
 {
-    auto plugIn = makePreparedDelay();
-    setControl(*plugIn, kModPowerId, 1);
-    setControl(*plugIn, kModResonanceId, 5);
-    EXPECT_NEAR(plugIn->engine.sweptFilter.q, 4.0, 1e-12) << "LPF, resonance 5";
-
-    setControl(*plugIn, kModNotchId, 500);
-    EXPECT_NEAR(plugIn->engine.sweptFilter.q, 4.0, 1e-12) << "the notch width has no say in LPF";
-
-    setControl(*plugIn, kModEffectId, 1); // NOTCH, cutoff 1000
-    EXPECT_NEAR(plugIn->engine.sweptFilter.q, 2.0, 1e-12);
-    setControl(*plugIn, kModResonanceId, 0);
-    EXPECT_NEAR(plugIn->engine.sweptFilter.q, 2.0, 1e-12) << "the resonance has no say in NOTCH";
-    setControl(*plugIn, kModCutoffId, 20);
-    setControl(*plugIn, kModNotchId, 5000);
-    EXPECT_NEAR(plugIn->engine.sweptFilter.q, 0.05, 1e-12);
+    struct QCase
+    {
+        const char* description;
+        std::vector<Setting> first;
+        std::vector<Setting> second;
+        bool sameSound;
+    };
+    const Setting power{kModPowerId, 1};
+    const QCase cases[] = {
+        {"LPF resonance", {power, {kModResonanceId, 0}}, {power, {kModResonanceId, 5}}, false},
+        {"notch width in LPF", {power, {kModNotchId, 500}}, {power, {kModNotchId, 5000}}, true},
+        {"notch width",
+         {power, {kModEffectId, 1}, {kModNotchId, 500}},
+         {power, {kModEffectId, 1}, {kModNotchId, 1000}},
+         false},
+        {"resonance in NOTCH",
+         {power, {kModEffectId, 1}, {kModResonanceId, 0}},
+         {power, {kModEffectId, 1}, {kModResonanceId, 5}},
+         true},
+        {"lowest notch Q",
+         {power, {kModEffectId, 1}, {kModCutoffId, 20}, {kModNotchId, 4000}},
+         {power, {kModEffectId, 1}, {kModCutoffId, 20}, {kModNotchId, 5000}},
+         true},
+        {"HPF resonance",
+         {power, {kModEffectId, 2}, {kModResonanceId, 1}},
+         {power, {kModEffectId, 2}, {kModResonanceId, 3}},
+         false},
+    };
+    for (const QCase& qCase : cases)
+    {
+        SCOPED_TRACE(qCase.description);
+        const bool same = burstEchoes(qCase.first, true) == burstEchoes(qCase.second, true);
+        EXPECT_EQ(same, qCase.sameSound);
+    }
 }
 
 // The diffusion tail of one echo, heard with no dry signal and no further echoes.
@@ -267,19 +353,32 @@ TEST(DelayReactions, DiffusionAtZeroClearsTheNetwork)
     EXPECT_TRUE(std::all_of(cleared.begin(), cleared.end(), [](float x) { return x == 0.0f; }));
 }
 
+// A second prepare, at another rate, sounds like a first one with the same settings.
 TEST(DelayReactions, AllControlsAreReappliedByPrepare)
 {
-    auto plugIn = makePreparedDelay();
-    setControl(*plugIn, kOverdriveId, 100);
-    setControl(*plugIn, kOutputGainId, 6);
-    plugIn->engine.overdrive = 0.0;
-    plugIn->engine.outputGain = 1.0;
-    plugIn->sampleRate = 48000;
-    ASSERT_TRUE(plugIn->prepareToProcess());
-    EXPECT_DOUBLE_EQ(plugIn->engine.overdrive, 70.0);
-    EXPECT_NEAR(plugIn->engine.outputGain, std::pow(10.0, 6.0 / 20.0), 1e-12);
-    EXPECT_DOUBLE_EQ(plugIn->engine.sampleRate, 48000.0);
-    EXPECT_NEAR(plugIn->engine.left.reverseTriggerLevel, std::pow(10.0, -4.8), 1e-15);
+    const auto settle = [](StereoDelayPlugIn& plugIn)
+    {
+        setControl(plugIn, kOverdriveId, 100);
+        setControl(plugIn, kOutputGainId, 6);
+        setControl(plugIn, kReverseId, 40);
+        setControl(plugIn, kDelayLeftId, 25);
+    };
+    auto again = makePreparedDelay(44100);
+    settle(*again);
+    render(*again, noiseBurst(4410, 4410));
+    again->sampleRate = 48000;
+    ASSERT_TRUE(again->prepareToProcess());
+
+    auto fresh = std::make_unique<StereoDelayPlugIn>();
+    fresh->sampleRate = 48000;
+    settle(*fresh);
+    ASSERT_TRUE(fresh->prepareToProcess());
+
+    const StereoBuffers input = noiseBurst(24000, 2400);
+    const StereoBuffers expected = render(*fresh, input);
+    const StereoBuffers actual = render(*again, input);
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.right, expected.right);
 }
 
 TEST(DelayReactions, PrepareRefusesSampleRatesThatCannotBeProcessed)

@@ -66,19 +66,19 @@ TEST(DelayProcessing, DelayChangeGlidesMonotonicallyAndSettlesOnTheTarget)
     auto plugIn = makeWetDelay(1000, 25);
     setControl(*plugIn, kDelayLeftId, 500);
     StereoBuffers input{std::vector<float>(441), std::vector<float>(441)};
-    double previous = plugIn->engine.left.delaySamples;
+    double previous = plugIn->engine.leftLine().delaySamples;
     ASSERT_EQ(previous, 44100.0) << "the millisecond controls only glide";
     for (int block = 0; block < 400; ++block)
     {
         render(*plugIn, input);
-        const double current = plugIn->engine.left.delaySamples;
+        const double current = plugIn->engine.leftLine().delaySamples;
         ASSERT_LE(current, previous);
         previous = current;
     }
     // The glide stops moving the line once within 0.001 ms, so it ends just that short.
-    EXPECT_GT(plugIn->engine.left.delaySamples, 22050.0);
-    EXPECT_LT(plugIn->engine.left.delaySamples, 22050.0 + 0.0011 * 44.1);
-    EXPECT_EQ(plugIn->engine.right.delaySamples, plugIn->engine.left.delaySamples);
+    EXPECT_GT(plugIn->engine.leftLine().delaySamples, 22050.0);
+    EXPECT_LT(plugIn->engine.leftLine().delaySamples, 22050.0 + 0.0011 * 44.1);
+    EXPECT_EQ(plugIn->engine.rightLine().delaySamples, plugIn->engine.leftLine().delaySamples);
 }
 
 TEST(DelayProcessing, GainAndMixGlidesReachTheirTargets)
@@ -87,10 +87,10 @@ TEST(DelayProcessing, GainAndMixGlidesReachTheirTargets)
     setControl(*plugIn, kOutputGainId, -12);
     setControl(*plugIn, kInputGainId, 6);
     setControl(*plugIn, kDryWetId, 0);
-    render(*plugIn, StereoBuffers{std::vector<float>(44100), std::vector<float>(44100)});
-    EXPECT_NEAR(20 * std::log10(plugIn->engine.outputGain), -12.0, 0.002);
-    EXPECT_NEAR(20 * std::log10(plugIn->engine.inputGain), 6.0, 0.002);
-    EXPECT_NEAR(plugIn->engine.wet, 0.0, 0.00002);
+    // A second of glides, then the dry signal alone at +6 - 12 dB.
+    const StereoBuffers output =
+        render(*plugIn, StereoBuffers{std::vector<float>(44200, 0.25f), std::vector<float>(44200)});
+    EXPECT_NEAR(20 * std::log10(output.left.back() / 0.25f), -6.0, 0.004);
 }
 
 TEST(DelayProcessing, PowerOffPassesTheInputBitExactlyEvenInPlace)
@@ -141,12 +141,12 @@ TEST(DelayProcessing, SleepSilencesTheOutputAfterTheEchoesDieAndWakesOnInput)
     StereoBuffers input = impulse(44100, 0.5f);
     const StereoBuffers output = render(*plugIn, input);
     EXPECT_NEAR(output.left[2205], 0.5f, 1e-6f) << "the echo is heard before sleeping";
-    EXPECT_TRUE(plugIn->engine.asleep);
+    EXPECT_TRUE(plugIn->engine.isAsleep());
     EXPECT_TRUE(std::all_of(output.left.begin() + 10000, output.left.end(),
                             [](float x) { return x == 0.0f; }));
 
     const StereoBuffers woken = render(*plugIn, impulse(4000, 0.5f));
-    EXPECT_FALSE(plugIn->engine.asleep);
+    EXPECT_FALSE(plugIn->engine.isAsleep());
     EXPECT_NEAR(woken.left[2205], 0.5f, 1e-6f);
 }
 
@@ -155,7 +155,7 @@ TEST(DelayProcessing, ASleepingDelayWakesAtTheFrameTheInputReturnsInsideABlock)
     auto plugIn = makeWetDelay(50, 0);
     setControl(*plugIn, kSleepId, -60);
     render(*plugIn, StereoBuffers{std::vector<float>(44100), std::vector<float>(44100)});
-    ASSERT_TRUE(plugIn->engine.asleep);
+    ASSERT_TRUE(plugIn->engine.isAsleep());
 
     // One large block: silent frames first, then an impulse in the middle of the block.
     constexpr size_t kImpulseFrame = 1000;
@@ -209,9 +209,9 @@ TEST(DelayProcessing, OutOfRangeAndInvalidValuesAreLimitedBeforeProcessing)
     const StereoBuffers output = render(*plugIn, noise(44100 * 3));
     EXPECT_TRUE(allFinite(output.left));
     EXPECT_TRUE(allFinite(output.right));
-    EXPECT_NEAR(plugIn->engine.left.delaySamples, 88200.0, 0.1);
-    EXPECT_GE(plugIn->engine.right.delaySamples, 0.0);
-    EXPECT_LT(plugIn->engine.right.delaySamples, 1.0);
+    EXPECT_NEAR(plugIn->engine.leftLine().delaySamples, 88200.0, 0.1);
+    EXPECT_GE(plugIn->engine.rightLine().delaySamples, 0.0);
+    EXPECT_LT(plugIn->engine.rightLine().delaySamples, 1.0);
 }
 
 #if defined(__SSE__)
@@ -224,14 +224,13 @@ TEST(DelayProcessing, ProcessingLeavesTheCallersFloatingPointModeAsItWas)
 }
 #endif
 
-TEST(DelayProcessing, SingleBufferAndFrameHooksBehaveAsPassThrough)
+TEST(DelayProcessing, SingleBufferHookPassesTheInputThrough)
 {
     StereoDelayPlugIn plugIn;
     const float in[] = {0.25f, -0.5f, 1.0f};
     float out[3] = {};
     EXPECT_TRUE(plugIn.processSingleBuffer(in, out, 1, 1, 3));
     EXPECT_EQ(std::memcmp(in, out, sizeof in), 0);
-    EXPECT_TRUE(plugIn.processFrame(in, out, 2, 2));
 }
 
 TEST(DelayProcessing, DeferredWritesTakeEffectAtTheNextBlock)
@@ -240,11 +239,11 @@ TEST(DelayProcessing, DeferredWritesTakeEffectAtTheNextBlock)
     setControl(*plugIn, kFeedbackLeftId, 80, ControlNotification::Deferred);
     setControl(*plugIn, kOutputModeId, 2, ControlNotification::Deferred);
     EXPECT_EQ(controlValue(*plugIn, kFeedbackLeftId), 80.0f);
-    EXPECT_EQ(plugIn->engine.left.feedback, 0.0);
-    EXPECT_EQ(plugIn->engine.outputMode, 0);
+    EXPECT_EQ(plugIn->engine.leftLine().feedback, 0.0);
+    EXPECT_EQ(plugIn->engine.currentOutputMode(), ZarnikCore::DelayEngine::OutputMode::normal);
 
     render(*plugIn, StereoBuffers{{0.0f}, {0.0f}});
-    EXPECT_DOUBLE_EQ(plugIn->engine.left.feedback, 0.8);
-    EXPECT_EQ(plugIn->engine.outputMode, 2);
+    EXPECT_DOUBLE_EQ(plugIn->engine.leftLine().feedback, 0.8);
+    EXPECT_EQ(plugIn->engine.currentOutputMode(), ZarnikCore::DelayEngine::OutputMode::pingPong);
 }
 } // namespace

@@ -60,8 +60,8 @@ TEST(TempoSync, SyncedDelaysAt120Bpm)
 
     setControl(*plugIn, kDelayLeftSyncedId, 12);
     setControl(*plugIn, kSyncLeftId, 1);
-    EXPECT_DOUBLE_EQ(plugIn->engine.left.delaySamples, 22050.0);
-    EXPECT_DOUBLE_EQ(plugIn->engine.right.delaySamples, 22050.0) << "linked delays";
+    EXPECT_DOUBLE_EQ(plugIn->engine.leftLine().delaySamples, 22050.0);
+    EXPECT_DOUBLE_EQ(plugIn->engine.rightLine().delaySamples, 22050.0) << "linked delays";
 }
 
 TEST(TempoSync, SyncedEchoIsHeardOneBeatLater)
@@ -123,8 +123,8 @@ TEST(TempoSync, SlowingTheTempoReclampsAndEveryReachableNoteFitsTheBuffer)
         reportHostTempo(*plugIn, bpm);
         for (int32_t index = 0; index <= plugIn->m_ctrlLeftSyncValue; ++index)
             ASSERT_LE(plugIn->syncedDelaySamples(index), bufferSamples) << bpm << " " << index;
-        EXPECT_LT(plugIn->engine.left.delaySamples, bufferSamples);
-        EXPECT_LT(plugIn->engine.right.delaySamples, bufferSamples);
+        EXPECT_LT(plugIn->engine.leftLine().delaySamples, bufferSamples);
+        EXPECT_LT(plugIn->engine.rightLine().delaySamples, bufferSamples);
     }
 }
 
@@ -137,7 +137,7 @@ TEST(TempoSync, TempiOutsideTheAcceptedRangeAreIgnored)
     {
         reportHostTempo(*plugIn, bpm);
         EXPECT_EQ(plugIn->hostTempo, 100.0) << bpm;
-        EXPECT_EQ(plugIn->engine.tempoBpm, 100.0) << bpm;
+        EXPECT_EQ(plugIn->hostTempo, 100.0) << bpm;
     }
     reportHostTempo(*plugIn, 10.001);
     EXPECT_EQ(plugIn->hostTempo, 10.001);
@@ -148,16 +148,27 @@ TEST(TempoSync, TempoChangeMovesSyncedDelaysAndTellsTheEditor)
     auto plugIn = makePreparedDelay(48000);
     setControl(*plugIn, kDelayLeftSyncedId, 12);
     setControl(*plugIn, kSyncLeftId, 1);
-    EXPECT_DOUBLE_EQ(plugIn->engine.left.delaySamples, 48000.0) << "60 BPM before any report";
+    EXPECT_DOUBLE_EQ(plugIn->engine.leftLine().delaySamples, 48000.0) << "60 BPM before any report";
     plugIn->tempoChangedForEditor = false;
     reportHostTempo(*plugIn, 90.0);
-    EXPECT_DOUBLE_EQ(plugIn->engine.left.delaySamples, 32000.0);
+    EXPECT_DOUBLE_EQ(plugIn->engine.leftLine().delaySamples, 32000.0);
     EXPECT_TRUE(plugIn->tempoChangedForEditor.exchange(false));
     reportHostTempo(*plugIn, 90.0);
     EXPECT_FALSE(plugIn->tempoChangedForEditor) << "an unchanged tempo is no news";
 
     plugIn->prepareToProcess();
-    EXPECT_DOUBLE_EQ(plugIn->engine.left.delaySamples, 32000.0) << "the tempo survives prepare";
+    EXPECT_DOUBLE_EQ(plugIn->engine.leftLine().delaySamples, 32000.0)
+        << "the tempo survives prepare";
+}
+
+// The modulation LFO's cycles per second, from how far its published phase moves in 0.1 s.
+double lfoRateHz(StereoDelayPlugIn& plugIn)
+{
+    constexpr size_t frames = 4410;
+    const double before = plugIn.engine.currentLfoPhase();
+    render(plugIn, StereoBuffers{std::vector<float>(frames), std::vector<float>(frames)});
+    const double cycles = std::fmod(plugIn.engine.currentLfoPhase() - before + 1.0, 1.0);
+    return cycles * 44100.0 / static_cast<double>(frames);
 }
 
 TEST(TempoSync, LfoSyncDerivesTheRateFromTheTempo)
@@ -169,13 +180,13 @@ TEST(TempoSync, LfoSyncDerivesTheRateFromTheTempo)
     setControl(*plugIn, kModSyncedRateId, 12);
     setControl(*plugIn, kLfoSyncId, 1);
     EXPECT_DOUBLE_EQ(plugIn->modulationRateHz(), 2.0);
-    EXPECT_DOUBLE_EQ(plugIn->engine.chorus.lfo.frequency, 2.0);
+    EXPECT_NEAR(lfoRateHz(*plugIn), 2.0, 1e-6);
 
     reportHostTempo(*plugIn, 90.0);
-    EXPECT_DOUBLE_EQ(plugIn->engine.chorus.lfo.frequency, 1.5) << "the tempo reaction re-rates";
+    EXPECT_NEAR(lfoRateHz(*plugIn), 1.5, 1e-6) << "the tempo reaction re-rates";
 
     setControl(*plugIn, kLfoSyncId, 0);
-    EXPECT_NEAR(plugIn->engine.chorus.lfo.frequency, 0.12, 1e-6) << "the free rate returns";
+    EXPECT_NEAR(lfoRateHz(*plugIn), 0.12, 1e-6) << "the free rate returns";
 }
 
 TEST(TempoSync, LinkedDelaysIgnoreTheRightSettings)
@@ -185,12 +196,13 @@ TEST(TempoSync, LinkedDelaysIgnoreTheRightSettings)
     setControl(*plugIn, kDelayRightId, 700);
     setControl(*plugIn, kDelayRightSyncedId, 12);
     setControl(*plugIn, kSyncRightId, 1);
-    EXPECT_DOUBLE_EQ(plugIn->engine.right.delaySamples, plugIn->engine.left.delaySamples);
-    EXPECT_DOUBLE_EQ(plugIn->engine.right.delaySamples, 13230.0);
+    EXPECT_DOUBLE_EQ(plugIn->engine.rightLine().delaySamples,
+                     plugIn->engine.leftLine().delaySamples);
+    EXPECT_DOUBLE_EQ(plugIn->engine.rightLine().delaySamples, 13230.0);
 
     setControl(*plugIn, kLinkDelayId, 0);
-    EXPECT_DOUBLE_EQ(plugIn->engine.right.delaySamples, 44100.0) << "1/4 at 60 BPM";
+    EXPECT_DOUBLE_EQ(plugIn->engine.rightLine().delaySamples, 44100.0) << "1/4 at 60 BPM";
     setControl(*plugIn, kSyncRightId, 0);
-    EXPECT_DOUBLE_EQ(plugIn->engine.right.delaySamples, 30870.0) << "700 ms";
+    EXPECT_DOUBLE_EQ(plugIn->engine.rightLine().delaySamples, 30870.0) << "700 ms";
 }
 } // namespace

@@ -61,8 +61,8 @@ double rms(const std::vector<double>& x, size_t from, size_t to)
     return std::sqrt(sum / static_cast<double>(to - from));
 }
 
-// An engine prepared at 48 kHz and set up as the plug-in's defaults set it up, but with the
-// wet signal only, no feedback and short delays so that echoes are easy to find.
+// An engine prepared at 48 kHz with its own settings, but with the wet signal only, no
+// feedback and short delays so that echoes are easy to find.
 class Engine
 {
 public:
@@ -73,30 +73,16 @@ public:
         DelayEngine& e = *engine;
         e.prepareEngine(static_cast<int32_t>(8 * sampleRate), sampleRate);
         e.clearLines();
-        e.setOutputMode(DelayEngine::normal);
-        e.setModType(DelayEngine::modOff);
-        e.setLfoWave(0);
-        e.setHighCut(20000.0);
-        e.setLowCut(10.0);
-        e.left.reverseTriggerLevel = e.right.reverseTriggerLevel = std::pow(10.0, -4.8);
-        e.left.reverseQuietLevel = e.right.reverseQuietLevel = std::pow(10.0, -4.8);
-        e.wet = 1.0;
-        e.preMix = true;
+        e.setWet(1.0);
         setDelays(100.0, 100.0);
     }
 
     void setDelays(double leftSamples, double rightSamples)
     {
-        engine->left.setDelaySamples(leftSamples);
-        engine->right.setDelaySamples(rightSamples);
-        engine->setGateCycles(engine->gateCycles);
+        engine->setDelaySamples(leftSamples, rightSamples);
     }
 
-    void setFeedback(double feedback)
-    {
-        engine->left.feedback = feedback;
-        engine->right.feedback = feedback;
-    }
+    void setFeedback(double feedback) { engine->setFeedback(feedback, feedback); }
 
     Stereo render(const Stereo& in)
     {
@@ -130,8 +116,8 @@ TEST(DelayEngineMix, DryAndWetGainsFollowTheMixLaw)
     for (const Case& c : cases)
     {
         Engine e;
-        e.engine->wet = c.wet;
-        e.engine->inputGain = 2.0; // the dry signal is the gained input
+        e.engine->setWet(c.wet);
+        e.engine->setInputGain(2.0); // the dry signal is the gained input
         const Stereo out = e.render(impulse(200, 0.25, -0.5));
         EXPECT_DOUBLE_EQ(out.left[0], c.dryGain * 0.5) << "wet " << c.wet;
         EXPECT_DOUBLE_EQ(out.right[0], c.dryGain * -1.0) << "wet " << c.wet;
@@ -143,8 +129,8 @@ TEST(DelayEngineMix, DryAndWetGainsFollowTheMixLaw)
 TEST(DelayEngineMix, NoWetAtAllReturnsTheGainedInputExactly)
 {
     Engine e;
-    e.engine->wet = 0.0;
-    e.engine->inputGain = 0.5;
+    e.engine->setWet(0.0);
+    e.engine->setInputGain(0.5);
     e.setFeedback(0.9);
     const Stereo in = noise(4800, 1);
     const Stereo out = e.render(in);
@@ -159,13 +145,13 @@ TEST(DelayEngineRouting, MidSideAtFullWidthEqualsNormal)
 {
     Engine normal;
     Engine midSide;
-    midSide.engine->setOutputMode(DelayEngine::midSide);
-    midSide.engine->msWidth = 1.0;
+    midSide.engine->setOutputMode(DelayEngine::OutputMode::midSide);
+    midSide.engine->setMidSideWidth(1.0);
     for (Engine* e : {&normal, &midSide})
     {
         e->setDelays(300.0, 517.5);
         e->setFeedback(0.6);
-        e->engine->wet = 0.5;
+        e->engine->setWet(0.5);
     }
     const Stereo in = noise(9600, 2);
     expectIdentical(normal.render(in), midSide.render(in), 1e-12);
@@ -174,8 +160,8 @@ TEST(DelayEngineRouting, MidSideAtFullWidthEqualsNormal)
 TEST(DelayEngineRouting, MidSideAtZeroWidthFeedsBothLinesTheMid)
 {
     Engine e;
-    e.engine->setOutputMode(DelayEngine::midSide);
-    e.engine->msWidth = 0.0;
+    e.engine->setOutputMode(DelayEngine::OutputMode::midSide);
+    e.engine->setMidSideWidth(0.0);
     const Stereo in = noise(1000, 3);
     const Stereo out = e.render(in);
     for (size_t n = 100; n < out.left.size(); ++n)
@@ -191,7 +177,7 @@ TEST(DelayEngineRouting, PingPongAlternatesLeftThenRight)
     const int32_t leftDelay = 300;
     const int32_t rightDelay = 500;
     Engine e;
-    e.engine->setOutputMode(DelayEngine::pingPong);
+    e.engine->setOutputMode(DelayEngine::OutputMode::pingPong);
     e.setDelays(leftDelay, rightDelay);
     e.setFeedback(0.5);
     const Stereo out = e.render(impulse(2000, 0.5, 0.5)); // mono input
@@ -223,7 +209,7 @@ TEST(DelayEngineRouting, SubSampleDelayPassesTheInputThrough)
 TEST(DelayEngineRouting, UnknownModeOutputsNoWet)
 {
     Engine e;
-    e.engine->setOutputMode(7);
+    e.engine->setOutputMode(static_cast<DelayEngine::OutputMode>(7));
     const Stereo out = e.render(noise(500, 5));
     for (size_t n = 0; n < out.left.size(); ++n)
         ASSERT_EQ(out.left[n], 0.0);
@@ -238,19 +224,19 @@ TEST(DelayEngineFeedback, RunawayGuardLowersFeedbackBy0001PerSampleAtFullScale)
     int32_t loweredSamples = 0;
     for (int32_t n = 0; n < 48000; ++n)
     {
-        const double feedbackBefore = engine.left.feedback;
-        const bool atFullScale = engine.left.echoLevelDb() >= 0.0;
+        const double feedbackBefore = engine.leftLine().feedback;
+        const bool atFullScale = engine.leftLine().echoLevelDb() >= 0.0;
         double outL = 0.0;
         double outR = 0.0;
         engine.processSample(n % 2 == 0 ? 1.0 : -1.0, 0.0, &outL, &outR);
         const double expected =
             feedbackBefore > 1.0 && atFullScale ? feedbackBefore - 0.001 : feedbackBefore;
-        ASSERT_NEAR(engine.left.feedback, expected, 1e-12) << "sample " << n;
-        loweredSamples += engine.left.feedback < feedbackBefore ? 1 : 0;
+        ASSERT_NEAR(engine.leftLine().feedback, expected, 1e-12) << "sample " << n;
+        loweredSamples += engine.leftLine().feedback < feedbackBefore ? 1 : 0;
     }
     EXPECT_GT(loweredSamples, 10);
-    EXPECT_DOUBLE_EQ(engine.right.feedback, 1.2); // silent line: never lowered
-    EXPECT_LE(engine.left.feedback, 1.0 + 1e-9);  // the guard brings it back to unity
+    EXPECT_DOUBLE_EQ(engine.rightLine().feedback, 1.2); // silent line: never lowered
+    EXPECT_LE(engine.leftLine().feedback, 1.0 + 1e-9);  // the guard brings it back to unity
 }
 
 TEST(DelayEngineFeedback, FeedbackCutsAreActiveOnlyInsideTheirRanges)
@@ -272,9 +258,8 @@ TEST(DelayEngineFeedback, FeedbackCutsAreActiveOnlyInsideTheirRanges)
         Engine e;
         e.engine->setHighCut(c.highCutHz);
         e.engine->setLowCut(c.lowCutHz);
-        EXPECT_EQ(e.engine->highCutActive, c.highActive) << c.highCutHz;
-        EXPECT_EQ(e.engine->lowCutActive, c.lowActive) << c.lowCutHz;
-        EXPECT_EQ(e.engine->left.useFilteredFeedback, c.highActive || c.lowActive);
+        EXPECT_EQ(e.engine->leftLine().useFilteredFeedback, c.highActive || c.lowActive)
+            << c.highCutHz << " " << c.lowCutHz;
         // Inactive cuts leave the echoes bit-exact repeats of the input.
         e.setFeedback(1.0);
         const Stereo out = e.render(impulse(450));
@@ -321,7 +306,7 @@ TEST(DelayEngineEffects, DuckingAtFullDepthLowersEchoesByTheInputsExcessOverMinu
         in.left[n] = in.right[n] = (n / 55) % 2 == 0 ? amplitude : -amplitude;
     Engine plain;
     Engine ducked;
-    ducked.engine->ducking = 1.0;
+    ducked.engine->setDucking(1.0);
     const Stereo open = plain.render(in);
     const Stereo low = ducked.render(in);
     const double dropDb =
@@ -334,7 +319,7 @@ TEST(DelayEngineEffects, OverdriveZeroIsAnExactBypassAndAnyAmountShapesEveryWetS
     const Stereo in = noise(2000, 6);
     Engine clean;
     Engine driven;
-    driven.engine->overdrive = 0.7; // "Overdrive" 1
+    driven.engine->setOverdrive(1.0); // "Overdrive" 1
     const Stereo a = clean.render(in);
     const Stereo b = driven.render(in);
     for (size_t n = 100; n < in.left.size(); ++n)
@@ -371,8 +356,7 @@ TEST(DelayEngineEffects, FullReversePlaysEachDelayLengthBackwards)
     const int32_t delay = 2400;
     Engine e;
     e.setDelays(delay, delay);
-    e.engine->left.reverseAmount = 1.0;
-    e.engine->right.reverseAmount = 1.0;
+    e.engine->setReverseAmount(1.0);
     Stereo in = constant(3 * delay, 0.0);
     for (size_t n = 0; n < in.left.size(); ++n)
         in.left[n] = in.right[n] = 0.1 + 0.8 * static_cast<double>(n) / in.left.size();
@@ -445,7 +429,6 @@ TEST_F(GateFixture, GateSwitchedOffRunsOnUntilOpenThenLeavesEchoesUngated)
     while (opened < out.left.size() && out.left[opened] < 0.99)
         ++opened;
     ASSERT_LT(opened, out.left.size());
-    EXPECT_FALSE(e.engine->gateActive);
     for (size_t n = opened + 1; n < out.left.size(); ++n)
         ASSERT_EQ(out.left[n], 1.0) << n;
 }
@@ -464,11 +447,12 @@ TEST(DelayEngineSleep, SleepsAfterTheQuietPeriodAndWakesOnSound)
     {
         Engine e;
         DelayEngine& engine = *e.engine;
-        engine.sleepThreshold = std::pow(10.0, -60.0 / 20.0);
+        const double threshold = std::pow(10.0, -60.0 / 20.0);
+        engine.setSleepThreshold(threshold);
         e.setDelays(c.leftDelay, c.rightDelay);
-        engine.wet = 0.5;
+        engine.setWet(0.5);
         e.render(noise(4000, 9));
-        ASSERT_FALSE(engine.asleep);
+        ASSERT_FALSE(engine.isAsleep());
         size_t lastSound = 0;
         size_t fellAsleep = 0;
         for (size_t n = 0; n < 20000 && fellAsleep == 0; ++n)
@@ -476,41 +460,40 @@ TEST(DelayEngineSleep, SleepsAfterTheQuietPeriodAndWakesOnSound)
             double l = 0.0;
             double r = 0.0;
             engine.processSample(0.0, 0.0, &l, &r);
-            if (std::fabs(l) > engine.sleepThreshold || std::fabs(r) > engine.sleepThreshold)
+            if (std::fabs(l) > threshold || std::fabs(r) > threshold)
                 lastSound = n;
-            if (engine.asleep)
+            if (engine.isAsleep())
                 fellAsleep = n;
         }
         EXPECT_GE(fellAsleep - lastSound, c.quietPeriod + 1) << c.rightDelay;
         EXPECT_LE(fellAsleep - lastSound, c.quietPeriod + 2) << c.rightDelay;
         e.render(impulse(1, 0.01, 0.0)); // -40 dB in wakes it
-        EXPECT_FALSE(engine.asleep);
+        EXPECT_FALSE(engine.isAsleep());
     }
 }
 
 TEST(DelayEngineSleep, ThresholdAtOrBelowMinus120DbNeverSleeps)
 {
     Engine e;
-    e.engine->sleepThreshold = 1e-6;
-    e.engine->asleep = false;
+    e.engine->setSleepThreshold(1e-6);
+    e.render(impulse(1)); // wakes it
     e.render(constant(20000, 0.0));
-    EXPECT_FALSE(e.engine->asleep);
+    EXPECT_FALSE(e.engine->isAsleep());
 }
 
 TEST(DelayEngineModulation, ModulationOffEqualsAnEngineWithoutTheSection)
 {
     const Stereo in = noise(9600, 10);
     Engine reference;
-    for (int32_t offType : {0, 7, -1})
-    {
-        Engine e;
-        e.engine->phaser.configure(1.0, 5.0, 1.0);
-        e.engine->setModType(DelayEngine::modPhaser);
-        e.engine->setModType(offType);
-        Engine fresh;
-        expectIdentical(e.render(in), fresh.render(in));
-        EXPECT_EQ(e.engine->currentLfoPhase(), 0.0);
-    }
+    Engine e;
+    DelayEngine::ModulationSettings phaser;
+    phaser.rateHz = 5.0;
+    phaser.depth = 1.0;
+    phaser.phaserIntensity = 1.0;
+    e.engine->setModulation(DelayEngine::Modulation::phaser, phaser);
+    e.engine->setModulation(DelayEngine::Modulation::off, phaser);
+    expectIdentical(e.render(in), reference.render(in));
+    EXPECT_EQ(e.engine->currentLfoPhase(), 0.0);
 }
 
 TEST(DelayEngineModulation, VolumeAtFullDepthSwingsTheGainFromOneDownToZero)
@@ -524,8 +507,10 @@ TEST(DelayEngineModulation, VolumeAtFullDepthSwingsTheGainFromOneDownToZero)
     {
         Engine e;
         e.setDelays(0.0, 0.0); // the wet signal is the input itself
-        e.engine->configureVolume(10.0, c.depth);
-        e.engine->setModType(DelayEngine::modVolume);
+        DelayEngine::ModulationSettings volume;
+        volume.rateHz = 10.0;
+        volume.depth = c.depth;
+        e.engine->setModulation(DelayEngine::Modulation::volume, volume);
         EXPECT_DOUBLE_EQ(e.engine->currentLfoPhase(), 0.25); // starts at 90 degrees
         const Stereo out = e.render(constant(4800, 1.0));    // one 10 Hz cycle
         EXPECT_NEAR(out.left[0], 1.0, 1e-9) << c.depth;      // the sine's top
@@ -549,7 +534,7 @@ TEST(DelayEngineModulation, LfoPictureShowsTheChosenShape)
     for (const Case& c : cases)
     {
         Engine e;
-        e.engine->setLfoWave(c.control);
+        e.engine->setLfoShape(static_cast<DelayEngine::LfoShape>(c.control));
         std::vector<double> picture(64);
         e.engine->fillLfoPicture(picture.data(), 64);
         EXPECT_NEAR(picture[16], c.atQuarter, 0.01) << c.control;
@@ -562,8 +547,10 @@ TEST(DelayEngineModulation, LfoPictureShowsTheChosenShape)
 TEST(DelayEngineModulation, EditorThreadReadsPhaseAndPictureWhileAudioRuns)
 {
     Engine e;
-    e.engine->configureVolume(15.0, 1.0);
-    e.engine->setModType(DelayEngine::modVolume);
+    DelayEngine::ModulationSettings volume;
+    volume.rateHz = 15.0;
+    volume.depth = 1.0;
+    e.engine->setModulation(DelayEngine::Modulation::volume, volume);
     std::atomic<bool> done{false};
     std::atomic<int32_t> badReads{0};
     std::thread editor(
@@ -580,7 +567,7 @@ TEST(DelayEngineModulation, EditorThreadReadsPhaseAndPictureWhileAudioRuns)
         });
     for (int32_t block = 0; block < 50; ++block)
     {
-        e.engine->setLfoWave(block % 4);
+        e.engine->setLfoShape(static_cast<DelayEngine::LfoShape>(block % 4));
         e.render(noise(480, static_cast<uint32_t>(block)));
     }
     done = true;
@@ -599,31 +586,36 @@ TEST_P(EngineAtSampleRate, ExtremeFiltersAndModulationStayFiniteAndBounded)
     const double sampleRate = GetParam();
     const int32_t frames = static_cast<int32_t>(2 * sampleRate);
     const Stereo in = noise(frames, 11, 1.0);
-    for (int32_t modType = DelayEngine::modLowPass; modType <= DelayEngine::modVolume; ++modType)
+    using Modulation = DelayEngine::Modulation;
+    // The fastest, deepest sweeps at the top of the range with the most resonance.
+    DelayEngine::ModulationSettings extreme;
+    extreme.rateHz = 15.0;
+    extreme.depth = 1.0;
+    extreme.cutoffHz = 20000.0;
+    extreme.resonance = 5.0;
+    extreme.notchWidthHz = 500.0;
+    extreme.phaserIntensity = 1.0;
+    for (const Modulation modType : {Modulation::lowPass, Modulation::notch, Modulation::highPass,
+                                     Modulation::phaser, Modulation::chorus, Modulation::volume})
     {
         Engine e(sampleRate);
         DelayEngine& engine = *e.engine;
         e.setDelays(0.01 * sampleRate, 0.013 * sampleRate);
         e.setFeedback(1.0);
-        engine.wet = 0.5;
+        engine.setWet(0.5);
         engine.setHighCut(17999.0);
         engine.setLowCut(1000.0);
-        engine.sweptFilter.configure(20000.0, 15.0, 1.0);
-        engine.phaser.configure(1.0, 15.0, 1.0);
-        engine.chorus.configure(15.0, 1.0);
-        engine.configureVolume(15.0, 1.0);
-        engine.setModType(modType);
-        engine.setFilterQ(modType == DelayEngine::modNotch ? 20000.0 / 500.0 : 1.0);
+        engine.setModulation(modType, extreme);
         const Stereo out = e.render(in);
         double peak = 0.0;
         for (size_t n = 0; n < out.left.size(); ++n)
         {
             ASSERT_TRUE(std::isfinite(out.left[n]) && std::isfinite(out.right[n]))
-                << "mod " << modType << " sample " << n;
+                << "mod " << static_cast<int32_t>(modType) << " sample " << n;
             peak = std::max({peak, std::fabs(out.left[n]), std::fabs(out.right[n])});
         }
         // Noise piles up in the loop at full feedback, but an unstable filter would explode.
-        EXPECT_LT(peak, 200.0) << "mod " << modType;
+        EXPECT_LT(peak, 200.0) << "mod " << static_cast<int32_t>(modType);
     }
 }
 

@@ -78,7 +78,7 @@ TEST(BenchmarkCases, TheAsleepCaseReallySleeps)
     std::string error;
     ASSERT_TRUE(rig.setUp(*asleep, error)) << error;
     rig.warmUp(2.0);
-    EXPECT_TRUE(rig.plugIn().engine.asleep);
+    EXPECT_TRUE(rig.plugIn().engine.isAsleep());
 }
 
 TEST(BenchmarkTable, RealTimeFactorAndRatioToTheReference)
