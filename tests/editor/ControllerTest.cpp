@@ -226,6 +226,18 @@ TEST(EditorController, AHostTempoAcceptedOnTheAudioThreadShowsOnTheNextTick)
     EXPECT_EQ(fixture.editor->getViews().display->getTopText(), "Tempo");
 }
 
+TEST(EditorController, EditorsOfOneSizeShareTheDecodedSkinImages)
+{
+    OpenEditor first;
+    OpenEditor second;
+    const Kit::CView* firstBackground = first.editor->getViews().background;
+    const Kit::CView* secondBackground = second.editor->getViews().background;
+    ASSERT_TRUE(firstBackground && secondBackground);
+    EXPECT_NE(firstBackground->getBackground(), secondBackground->getBackground());
+    EXPECT_EQ(firstBackground->getBackground()->getPlatformBitmap(),
+              secondBackground->getBackground()->getPlatformBitmap());
+}
+
 // Each open editor keeps its own scale and colour scheme.
 TEST(EditorController, TwoEditorsInOneProcessKeepTheirOwnSizeAndColours)
 {
