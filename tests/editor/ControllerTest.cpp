@@ -22,14 +22,14 @@ constexpr int32_t kFeedbackRightPosition = 6;
 
 float feedbackRightPercent(const OpenEditor& fixture)
 {
-    return fixture.plugIn->getControlValue(kFeedbackRightPosition);
+    return fixture.plugIn().getControlValue(kFeedbackRightPosition);
 }
 
 // Link FB is on by default, which hides FB Right: switch it off the way the host would.
 void unlinkFeedback(const OpenEditor& fixture)
 {
     const int32_t position = fixture.editor->indexOfControlId(kLinkFeedbackId);
-    fixture.plugIn->setNormalizedControlValue(static_cast<uint32_t>(position), 0.0f, false);
+    fixture.plugIn().setNormalizedControlValue(static_cast<uint32_t>(position), 0.0f, false);
     fixture.editor->parameterChanged(position, 0.0);
 }
 
@@ -52,7 +52,7 @@ TEST(EditorController, OpensAtTheRememberedScaleWithEveryParameterControlBound)
     ASSERT_NE(fixture.editor, nullptr);
     EXPECT_EQ(fixture.editor->getFrame()->getWidth(), 1026);
     EXPECT_EQ(fixture.editor->getFrame()->getHeight(), 504);
-    EXPECT_EQ(fixture.hostView.sizes.back(), std::make_pair(1026, 504));
+    EXPECT_EQ(fixture.resizeRequests.back(), std::make_pair(1026, 504));
     ASSERT_NE(fixture.control(kFeedbackRightId), nullptr);
     EXPECT_EQ(fixture.control(kPowerControlId), fixture.editor->getViews().powerButton);
     for (const auto& [tag, control] : fixture.editor->getControlMap())
@@ -62,7 +62,7 @@ TEST(EditorController, OpensAtTheRememberedScaleWithEveryParameterControlBound)
 
 TEST(EditorController, OpenWithoutAParentWindowBuildsNothing)
 {
-    EditorTest::openHeadless();
+    registerDelayEditor();
     StereoDelayPlugIn plugIn;
     GuiMessage message;
     message.code = kGuiMessageOpenEditor;
@@ -80,14 +80,14 @@ TEST(EditorController, AKnobDragIsOneGestureOnTheListPositionAndMarksThePresetOn
     const float before = feedbackRightPercent(fixture);
     dragUp(fixture, kFeedbackRightId, 40);
 
-    const Log& log = fixture.connector->log;
+    const Log& log = fixture.gestures;
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log.front(), "begin 6");
     EXPECT_EQ(log.back(), "end 6");
     EXPECT_TRUE(std::all_of(log.begin() + 1, log.end() - 1,
                             [](const std::string& entry) { return entry == "set 6"; }));
     EXPECT_GT(feedbackRightPercent(fixture), before);
-    EXPECT_EQ(fixture.plugIn->currentPresetName, "Init*");
+    EXPECT_EQ(fixture.plugIn().currentPresetName, "Init*");
 
     dragUp(fixture, kFeedbackRightId, 20);
     EXPECT_EQ(fixture.editor->getPresetName(), "Init*");
@@ -100,16 +100,16 @@ TEST(EditorController, FollowsTheHostAndIgnoresPositionsThatAreNoControl)
     message.code = kGuiMessageValueChanged;
     message.parameterIndex = kFeedbackRightPosition;
     message.value = 0.25;
-    fixture.plugIn->guiMessage(&message);
+    fixture.plugIn().guiMessage(&message);
     EXPECT_FLOAT_EQ(fixture.control(kFeedbackRightId)->getValueNormalized(), 0.25f);
 
     for (const int32_t position : {36, 50, -1, 100000})
     {
         message.parameterIndex = position;
-        fixture.plugIn->guiMessage(&message);
+        fixture.plugIn().guiMessage(&message);
     }
     EXPECT_FLOAT_EQ(fixture.control(kFeedbackRightId)->getValueNormalized(), 0.25f);
-    EXPECT_TRUE(fixture.connector->log.empty());
+    EXPECT_TRUE(fixture.gestures.empty());
 }
 
 TEST(EditorController, ABComparesTwoSettingsAndTheFirstSwitchKeepsTheSound)
@@ -152,7 +152,7 @@ TEST(EditorController, CommandButtonsNeitherMarkThePresetNorReachTheHost)
     fixture.press(views.abButton);
     fixture.press(views.productLogo);
     EXPECT_EQ(fixture.editor->getPresetName(), "Init");
-    EXPECT_TRUE(std::none_of(fixture.connector->log.begin(), fixture.connector->log.end(),
+    EXPECT_TRUE(std::none_of(fixture.gestures.begin(), fixture.gestures.end(),
                              [](const std::string& entry) { return entry.starts_with("begin"); }));
 }
 
@@ -170,13 +170,13 @@ TEST(EditorController, ZoomRebuildsOnTheNextTickAndTheNextEditorOpensAtThatSize)
     EXPECT_FALSE(fixture.editor->isRebuildPending());
     EXPECT_EQ(fixture.editor->getFrame()->getWidth(), 1710);
     EXPECT_EQ(fixture.editor->getFrame()->getHeight(), 840);
-    EXPECT_EQ(fixture.hostView.sizes.back(), std::make_pair(1710, 840));
+    EXPECT_EQ(fixture.resizeRequests.back(), std::make_pair(1710, 840));
     ASSERT_NE(fixture.control(kFeedbackRightId), nullptr);
 
     fixture.close();
     GuiMessage query;
     query.code = kGuiMessageQuerySize;
-    fixture.plugIn->guiMessage(&query);
+    fixture.plugIn().guiMessage(&query);
     EXPECT_EQ(query.right, 1710);
     ASSERT_NE(fixture.open(), nullptr);
     EXPECT_EQ(fixture.editor->getFrame()->getWidth(), 1710);
@@ -189,11 +189,11 @@ TEST(EditorController, ClosingDuringADragEndsTheGesture)
     const Kit::CPoint from = fixture.centreOf(kFeedbackRightId);
     fixture.window().mouseDown(from);
     fixture.window().mouseMove({from.x, from.y - 10}, Kit::kLButton);
-    ASSERT_FALSE(fixture.connector->log.empty());
-    EXPECT_EQ(fixture.connector->log.front(), "begin 6");
+    ASSERT_FALSE(fixture.gestures.empty());
+    EXPECT_EQ(fixture.gestures.front(), "begin 6");
     fixture.close();
-    EXPECT_EQ(fixture.connector->log.back(), "end 6");
-    EXPECT_EQ(std::count(fixture.connector->log.begin(), fixture.connector->log.end(), "end 6"), 1);
+    EXPECT_EQ(fixture.gestures.back(), "end 6");
+    EXPECT_EQ(std::count(fixture.gestures.begin(), fixture.gestures.end(), "end 6"), 1);
 }
 
 TEST(EditorController, HoverShowsTooltipsAndTheMovieButtonsSecondFrame)
@@ -217,10 +217,10 @@ TEST(EditorController, AHostTempoAcceptedOnTheAudioThreadShowsOnTheNextTick)
     time.tempo = 133.0;
     HostMessage message;
     message.timeInfo = &time;
-    fixture.plugIn->hostMessage(kHostMessageTimeInfo, &message);
+    fixture.plugIn().hostMessage(kHostMessageTimeInfo, &message);
     std::vector<float> left(64), right(64);
     float* channels[] = {left.data(), right.data()};
-    fixture.plugIn->processBuffers(channels, channels, 2, 64); // the tempo is taken per block
+    fixture.plugIn().processBuffers(channels, channels, 2, 64); // the tempo is taken per block
     fixture.tick();
     EXPECT_EQ(fixture.editor->getViews().display->getMainText(), "133.00");
     EXPECT_EQ(fixture.editor->getViews().display->getTopText(), "Tempo");
