@@ -19,6 +19,9 @@ constexpr double kEndAngle = kStartAngle + kScaleDegrees;
 // Below and above these the end dots stand for the scale's extremes.
 constexpr float kDotLow = 0.003f;
 constexpr float kDotHigh = 0.997f;
+constexpr double kMinimumArcDegrees = 1e-3;
+// Pixels of the strip at least this opaque take clicks.
+constexpr uint8_t kHitAlpha = 16;
 
 // The arc for a value in a mode, as start and end angles; none when the mode draws nothing.
 std::optional<std::pair<double, double>> ringArc(int32_t mode, float value)
@@ -64,6 +67,19 @@ void ZDGUIKnob::draw(Kit::CDrawContext* context)
     Kit::CAnimKnob::draw(context);
     if (ringEnabled)
         drawRing(context);
+}
+
+bool ZDGUIKnob::hitTest(const Kit::CPoint& where) const
+{
+    if (!Kit::CAnimKnob::hitTest(where))
+        return false;
+    const Kit::CBitmap* strip = getBackground();
+    if (!strip)
+        return true;
+    const Kit::CCoord frameTop = frameIndexFor(getValueNormalized()) * getHeightOfOneImage();
+    const Kit::CColor pixel = strip->getPixel(static_cast<int32_t>(where.x - size.left),
+                                              static_cast<int32_t>(frameTop + where.y - size.top));
+    return pixel.alpha >= kHitAlpha;
 }
 
 Kit::CMouseEventResult ZDGUIKnob::onMouseDown(Kit::CPoint& where, const Kit::CButtonState& buttons)
@@ -114,7 +130,10 @@ void ZDGUIKnob::drawRing(Kit::CDrawContext* context) const
     const bool toEnd = arcMode == kArcToEnd;
     if (toEnd ? current <= kDotHigh : current > kDotHigh)
         dotAt(80 * a);
-    if (const auto arc = ringArc(arcMode, current))
+    const auto arc = ringArc(arcMode, current);
+    // An arc without length (at the centre of a centred ring) draws nothing; the kit would
+    // take it for a full circle.
+    if (arc && arc->second - arc->first > kMinimumArcDegrees)
     {
         const Kit::CCoord side = getWidth() - 24 * a;
         const Kit::CRect square(origin.x + 12.5 * a, origin.y + 8 * a, origin.x + 12.5 * a + side,

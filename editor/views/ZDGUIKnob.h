@@ -26,6 +26,9 @@ public:
     ~ZDGUIKnob() override;
 
     void draw(Kit::CDrawContext* context) override;
+    // Only where the knob is drawn: clicks on the strip's transparent corners reach what lies
+    // below, such as the sync button beside the large linked knob.
+    bool hitTest(const Kit::CPoint& where) const override;
     Kit::CMouseEventResult onMouseDown(Kit::CPoint& where,
                                        const Kit::CButtonState& buttons) override;
 
