@@ -7,6 +7,7 @@
 
 #include "host/sdk/IdlePlugFrame.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include <pluginterfaces/fst/fst.h>
 
 #include <gtest/gtest.h>
 
@@ -255,5 +256,39 @@ TEST_F(BundleEditor, FiftyOpenAndCloseCyclesLeaveNoWindowDescriptorOrMemoryBehin
         cycle();
     EXPECT_EQ(openFileDescriptors(), descriptors);
     EXPECT_LT(allocatedBytes(), bytes + 256 * 1024) << "memory grows with every cycle";
+}
+
+VstIntPtr silentVst2Host(AEffect*, int opcode, int, VstIntPtr, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+// A VST2 host opens the same editor through the wrapper, which drives it from effEditIdle.
+TEST_F(BundleEditor, AVst2HostOpensTheEditorInItsWindowAndClosesIt)
+{
+    using MainFunction = AEffect* (*)(audioMasterCallback);
+    AEffect* effect = module.function<MainFunction>("VSTPluginMain")(&silentVst2Host);
+    ASSERT_NE(effect, nullptr);
+    const auto dispatch = [effect](int opcode, VstIntPtr value = 0, void* ptr = nullptr)
+    { return effect->dispatcher(effect, opcode, 0, value, ptr, 0.0f); };
+    dispatch(effOpen);
+    EXPECT_NE(effect->flags & effFlagsHasEditor, 0);
+    ERect* rect = nullptr;
+    ASSERT_EQ(dispatch(effEditGetRect, 0, &rect), 1);
+    EXPECT_EQ(rect->right - rect->left, 1026);
+    EXPECT_EQ(rect->bottom - rect->top, 504);
+
+    ASSERT_EQ(dispatch(effEditOpen, 0, reinterpret_cast<void*>(parent)), 1);
+    XSync(display, False);
+    EXPECT_EQ(childrenOf(display, parent).size(), 1u);
+    for (int idle = 0; idle < 20; ++idle)
+    {
+        dispatch(effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    dispatch(effEditClose);
+    XSync(display, False);
+    EXPECT_TRUE(childrenOf(display, parent).empty());
+    dispatch(effClose);
 }
 } // namespace
