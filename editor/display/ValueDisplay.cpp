@@ -4,7 +4,6 @@
 #include "editor/display/ValueText.h"
 #include "editor/views/ZDGUIScoreboardDisplay.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace
@@ -16,8 +15,6 @@ constexpr int32_t kFadeTicks = 10;
 constexpr int32_t kFadeInStart = 9;
 constexpr int32_t kAlphaStep = 25;
 constexpr int32_t kOpaque = 255;
-
-static_assert(std::atomic<double>::is_always_lock_free);
 } // namespace
 
 ValueDisplay::ValueDisplay() = default;
@@ -84,12 +81,6 @@ void ValueDisplay::showTempo(double bpm)
     startFadeOut();
 }
 
-void ValueDisplay::postTempo(double bpm)
-{
-    if (std::isfinite(bpm) && bpm > 0)
-        pendingTempo.store(bpm, std::memory_order_relaxed);
-}
-
 void ValueDisplay::holdAndShowPreset()
 {
     showLines(currentPresetName, "");
@@ -99,8 +90,6 @@ void ValueDisplay::holdAndShowPreset()
 
 void ValueDisplay::tick()
 {
-    if (const double tempo = pendingTempo.exchange(0.0, std::memory_order_relaxed); tempo > 0)
-        showTempo(tempo);
     if (countdown > 0)
         --countdown;
     if (countdown >= kFadeTicks)

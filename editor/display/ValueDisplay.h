@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -14,8 +13,7 @@ class ZDGUIScoreboardDisplay;
 
 // What the editor's two-line display shows and when: the preset name, or for a while the value
 // of a control that was hovered, touched or changed (or a new host tempo), with fades between
-// them on the editor's 50 ms timer ticks. One per open editor; GUI thread only, except
-// postTempo.
+// them on the editor's 50 ms timer ticks. One per open editor; GUI thread only.
 class ValueDisplay
 {
 public:
@@ -38,8 +36,6 @@ public:
     // The mouse left a control: its value stays for 2.5 s, then the preset name fades back in.
     void startFadeOut();
     void showTempo(double bpm);
-    // From any thread (the audio thread): the tempo is shown on the next tick.
-    void postTempo(double bpm);
     // After an open, a rebuild or a preset load: the preset name, and no values until the
     // next tick.
     void holdAndShowPreset();
@@ -59,6 +55,4 @@ private:
     int32_t countdown = 0;
     bool fadingOut = false;
     bool hold = false;
-    // 0 when no tempo waits; tempos are always positive.
-    std::atomic<double> pendingTempo{0.0};
 };

@@ -9,7 +9,6 @@
 #include "editor/views/ZDGUISlider.h"
 #include "tests/editor/PanelFixture.h"
 
-#include <thread>
 #include <vector>
 
 namespace
@@ -172,15 +171,12 @@ TEST_F(DisplayTiming, AfterAnOpenTheBurstOfUpdatesShowsNoValueUntilTheNextTick)
     EXPECT_EQ(view->getMainText(), "25.0 %");
 }
 
-TEST_F(DisplayTiming, TempoFromAnotherThreadShowsOnTheNextTickAndFadesLikeAValue)
+TEST_F(DisplayTiming, TempoShowsAtOnceAndFadesLikeALeftValue)
 {
-    std::thread audio([this] { valueDisplay.postTempo(128.5); });
-    audio.join();
-    EXPECT_EQ(view->getMainText(), "Warm Tape");
-    window->advanceTimeMs(50);
+    valueDisplay.showTempo(128.5);
     EXPECT_EQ(view->getMainText(), "128.50");
     EXPECT_EQ(view->getTopText(), "Tempo");
-    alphasOverTicks(49);
+    alphasOverTicks(50);
     EXPECT_EQ(view->getMainAlpha(), 255);
     EXPECT_EQ(alphasOverTicks(1), std::vector<int>{225});
 }
