@@ -44,6 +44,7 @@ public:
     void setArcMode(int32_t mode);
     int32_t getArcMode() const { return arcMode; }
     void setRingColor(const Kit::CColor& color);
+    const Kit::CColor& getRingColor() const { return ringColor; }
 
     // Ring angle in degrees (0 at three o'clock, clockwise) of a value: 138 at the start of the
     // scale, 270 at the top and 402 at the end.

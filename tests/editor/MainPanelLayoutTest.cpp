@@ -249,6 +249,27 @@ TEST_F(MainPanel, ReskinWhileModulationIsOffKeepsTheDisabledHandles)
     EXPECT_EQ(handleColour(kModResonanceId), orange);
 }
 
+TEST_F(MainPanel, TwoEditorsKeepTheirOwnScaleAndColours)
+{
+    openPanel(0.6f);
+    DelayHelper otherHelper;
+    otherHelper.setColorScheme(3);
+    const ZDGUILook otherLook(1.0f, otherHelper, otherHelper);
+    ControlMap otherControls;
+    const auto other = Kit::makeOwned<DelayMainPanel>(Kit::CRect(0, 0, 1710, 600), &listener,
+                                                      otherLook, otherControls);
+    otherHelper.setColorScheme(4);
+    other->reskin();
+    const ZDGUIKnob* mine = panel->knobContainer(kDiffusionId)->getKnob();
+    const ZDGUIKnob* theirs = other->knobContainer(kDiffusionId)->getKnob();
+    EXPECT_EQ(theirs->getRingColor(), otherHelper.getColor(false));
+    EXPECT_EQ(mine->getRingColor(), helper.getColor(false));
+    EXPECT_NE(mine->getRingColor(), theirs->getRingColor());
+    EXPECT_EQ(mine->getWidth(), SkinRegistry::scaledSizeFor("KNOB_114", 0.6f).width);
+    EXPECT_EQ(theirs->getWidth(), SkinRegistry::scaledSizeFor("KNOB_114", 1.0f).width);
+    EXPECT_EQ(panel->getWaveFormView()->getWaveColor(), helper.getColor(false));
+}
+
 TEST_F(MainPanel, StartsWithTheSyncedKnobsAndTheIntensityHiddenAndTheGreyoutOff)
 {
     openPanel(0.6f);
