@@ -16,7 +16,12 @@ namespace EditorTest
 
 struct OpenEditor : HeadlessEditorHost
 {
-    OpenEditor() { open(); }
+    // scale 0: the size a new plug-in object opens at (100 %).
+    explicit OpenEditor(double scale = 0.0)
+    {
+        plugIn().editorScale = scale;
+        open();
+    }
 
     StereoDelayVSTGUI* open() { return editor = HeadlessEditorHost::open(); }
     void close()
