@@ -463,13 +463,19 @@ ZDGUISliderContainer* DelayMainPanel::sliderContainer(int32_t tag) const
     return found != sliders.end() ? found->second : nullptr;
 }
 
+Kit::CControl* DelayMainPanel::buttonOrSwitch(int32_t tag) const
+{
+    const auto found = buttonsAndSwitches.find(tag);
+    return found != buttonsAndSwitches.end() ? found->second : nullptr;
+}
+
 Kit::CView* DelayMainPanel::imageView(std::string_view skinName) const
 {
     const auto found = images.find(skinName);
     return found != images.end() ? found->second : nullptr;
 }
 
-void DelayMainPanel::setVisible(Kit::CView* view, bool visible)
+void DelayMainPanel::showView(Kit::CView* view, bool visible)
 {
     if (view)
         view->setVisible(visible);
@@ -477,7 +483,7 @@ void DelayMainPanel::setVisible(Kit::CView* view, bool visible)
 
 void DelayMainPanel::setKnobVisible(int32_t tag, bool visible)
 {
-    setVisible(knobContainer(tag), visible);
+    showView(knobContainer(tag), visible);
 }
 
 void DelayMainPanel::moveKnob(int32_t tag, double x, double y)
@@ -489,7 +495,7 @@ void DelayMainPanel::moveKnob(int32_t tag, double x, double y)
 void DelayMainPanel::updateOutputMode(float v)
 {
     // The second of the three modes, MIDSIDE, is the one with a width.
-    setVisible(sliderContainer(kMsWidthId), std::isfinite(v) && std::trunc(2 * v) == 1);
+    showView(sliderContainer(kMsWidthId), std::isfinite(v) && std::trunc(2 * v) == 1);
 }
 
 void DelayMainPanel::updateModEffect(float v)
@@ -499,12 +505,12 @@ void DelayMainPanel::updateModEffect(float v)
     moveKnob(kModSyncedRateId, 1383, 153);
     setKnobVisible(kModIntensityId, false);
     setKnobVisible(kModCutoffId, false);
-    setVisible(sliderContainer(kModResonanceId), false);
-    setVisible(sliderContainer(kModNotchId), false);
-    if (const auto found = buttonsAndSwitches.find(kModEffectId); found != buttonsAndSwitches.end())
+    showView(sliderContainer(kModResonanceId), false);
+    showView(sliderContainer(kModNotchId), false);
+    if (Kit::CControl* effectSwitch = buttonOrSwitch(kModEffectId))
     {
-        found->second->setValueNormalized(v);
-        found->second->invalid();
+        effectSwitch->setValueNormalized(v);
+        effectSwitch->invalid();
     }
     if (!std::isfinite(v))
         return;
@@ -513,11 +519,11 @@ void DelayMainPanel::updateModEffect(float v)
     case 0: // LPF
     case 2: // HPF
         setKnobVisible(kModCutoffId, true);
-        setVisible(sliderContainer(kModResonanceId), true);
+        showView(sliderContainer(kModResonanceId), true);
         break;
     case 1: // NOTCH
         setKnobVisible(kModCutoffId, true);
-        setVisible(sliderContainer(kModNotchId), true);
+        showView(sliderContainer(kModNotchId), true);
         break;
     case 3: // PHASER
         setKnobVisible(kModIntensityId, true);
@@ -565,12 +571,11 @@ void DelayMainPanel::updateModPower(bool on)
         waveForm->setDisabled(!on);
     for (const std::string_view name : {"DISABLED_LFO_BKGD", "DISABLED_BUTTONMODLIST",
                                         "DISABLED_BUTTON_LFO", "DISABLED_BUTTONSYNC"})
-        setVisible(imageView(name), !on);
+        showView(imageView(name), !on);
     for (const std::string_view name : {"LFO_BACKGROUND", "BUTTONMODLIST_OFF", "BUTTON_LFO_OFF"})
-        setVisible(imageView(name), on);
+        showView(imageView(name), on);
     for (const int32_t tag : {kModEffectId, kModMixId, kLfoWaveId, kLfoSyncId})
-        if (const auto found = buttonsAndSwitches.find(tag); found != buttonsAndSwitches.end())
-            found->second->setVisible(on);
+        showView(buttonOrSwitch(tag), on);
 }
 
 void DelayMainPanel::setSliderHandle(int32_t tag, std::string_view skinName)
@@ -599,11 +604,10 @@ void DelayMainPanel::applyLinkedSkin(int32_t tag, const LinkedKnobSkin& skin, Ki
 
 void DelayMainPanel::updateDelaySection(bool linked, bool leftSynced, bool rightSynced)
 {
-    setVisible(imageView(kDelayDivider), !linked);
-    if (const auto found = buttonsAndSwitches.find(kSyncRightId); found != buttonsAndSwitches.end())
-        found->second->setVisible(!linked);
-    setVisible(letters[0], !linked);
-    setVisible(letters[1], !linked);
+    showView(imageView(kDelayDivider), !linked);
+    showView(buttonOrSwitch(kSyncRightId), !linked);
+    showView(letters[0], !linked);
+    showView(letters[1], !linked);
     setKnobVisible(kDelayRightId, !linked && !rightSynced);
     setKnobVisible(kDelayRightSyncedId, !linked && rightSynced);
     setKnobVisible(kDelayLeftId, !leftSynced);
@@ -624,10 +628,10 @@ void DelayMainPanel::updateDelaySection(bool linked, bool leftSynced, bool right
 
 void DelayMainPanel::updateFeedbackLink(bool linked)
 {
-    setVisible(imageView(kFeedbackDivider), !linked);
+    showView(imageView(kFeedbackDivider), !linked);
     setKnobVisible(kFeedbackRightId, !linked);
-    setVisible(letters[2], !linked);
-    setVisible(letters[3], !linked);
+    showView(letters[2], !linked);
+    showView(letters[3], !linked);
     if (feedbackKnobLinked == linked)
         return;
     static constexpr LinkedKnobSkin kLinked{
@@ -669,21 +673,21 @@ void DelayMainPanel::reskinImage(std::string_view skinName)
 
 void DelayMainPanel::reskin()
 {
-    const auto control = [&](int32_t tag) -> Kit::CControl*
+    struct SchemeArt
     {
-        const auto found = buttonsAndSwitches.find(tag);
-        return found != buttonsAndSwitches.end() ? found->second : nullptr;
+        int32_t tag;
+        std::string_view name;
+        int32_t frames;
     };
-    reskinControl(control(kModMixId), "BUTTONMODLIST1", 2);
-    reskinControl(control(kModEffectId), "BUTTONMODLIST2", 6);
-    reskinControl(control(kModPowerId), "BUTTONMODPOWER", 2);
-    reskinControl(control(kLfoSyncId), "BUTTONSYNC", 2);
-    reskinControl(control(kOutputModeId), "DELAYLIST1", 3);
-    reskinControl(control(kLfoWaveId), "BUTTON_LFO", 4);
-    reskinControl(control(kLinkDelayId), "BUTTONLINK", 2);
-    reskinControl(control(kLinkFeedbackId), "BUTTONLINK", 2);
-    reskinControl(control(kSyncLeftId), "BUTTONSYNC1", 2);
-    reskinControl(control(kSyncRightId), "BUTTONSYNC1", 2);
+    static constexpr SchemeArt kSchemeArt[] = {
+        {kModMixId, "BUTTONMODLIST1", 2},   {kModEffectId, "BUTTONMODLIST2", 6},
+        {kModPowerId, "BUTTONMODPOWER", 2}, {kLfoSyncId, "BUTTONSYNC", 2},
+        {kOutputModeId, "DELAYLIST1", 3},   {kLfoWaveId, "BUTTON_LFO", 4},
+        {kLinkDelayId, "BUTTONLINK", 2},    {kLinkFeedbackId, "BUTTONLINK", 2},
+        {kSyncLeftId, "BUTTONSYNC1", 2},    {kSyncRightId, "BUTTONSYNC1", 2},
+    };
+    for (const SchemeArt& art : kSchemeArt)
+        reskinControl(buttonOrSwitch(art.tag), art.name, art.frames);
     for (const std::string_view name : {"BUTTONMODLIST_OFF", "DELAYLIST1_OFF", "BUTTON_LFO_OFF"})
         reskinImage(name);
     const Kit::CColor accent = look.accentColor();
@@ -702,12 +706,12 @@ void DelayMainPanel::reskin()
 
 void DelayMainPanel::setGreyoutVisible(bool visible)
 {
-    setVisible(greyout, visible);
+    showView(greyout, visible);
 }
 
 void DelayMainPanel::setWaveformVisible(bool visible)
 {
-    setVisible(waveForm, visible);
+    showView(waveForm, visible);
 }
 
 void DelayMainPanel::setLfoPosition(double p)

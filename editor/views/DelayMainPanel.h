@@ -53,6 +53,7 @@ public:
     ZDGUIWaveFormView* getWaveFormView() const { return waveForm; }
     ZDGUIKnobContainer* knobContainer(int32_t tag) const;
     ZDGUISliderContainer* sliderContainer(int32_t tag) const;
+    Kit::CControl* buttonOrSwitch(int32_t tag) const;
     Kit::CView* imageView(std::string_view skinName) const;
 
 private:
@@ -70,7 +71,7 @@ private:
     void bind(Kit::CControl* control, ControlMap& controlMap);
     void addImage(std::string_view skinName, double x, double y);
 
-    void setVisible(Kit::CView* view, bool visible);
+    void showView(Kit::CView* view, bool visible);
     void setKnobVisible(int32_t tag, bool visible);
     void moveKnob(int32_t tag, double x, double y);
     void applyLinkedSkin(int32_t tag, const LinkedKnobSkin& skin, Kit::CBitmap* strip);
