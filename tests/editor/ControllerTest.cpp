@@ -151,6 +151,8 @@ TEST(EditorController, CommandButtonsNeitherMarkThePresetNorReachTheHost)
     EXPECT_TRUE(views.saveDialog->isVisible());
     fixture.press(views.abButton);
     fixture.press(views.productLogo);
+    fixture.press(views.resizeButton);
+    EXPECT_TRUE(views.zoomMenu->isPoppedUp());
     EXPECT_EQ(fixture.editor->getPresetName(), "Init");
     EXPECT_TRUE(std::none_of(fixture.gestures.begin(), fixture.gestures.end(),
                              [](const std::string& entry) { return entry.starts_with("begin"); }));
