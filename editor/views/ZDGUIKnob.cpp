@@ -20,6 +20,7 @@ constexpr double kEndAngle = kStartAngle + kScaleDegrees;
 constexpr float kDotLow = 0.003f;
 constexpr float kDotHigh = 0.997f;
 constexpr double kMinimumArcDegrees = 1e-3;
+constexpr double kOuterStrokeUnits = 6;
 // Pixels of the strip at least this opaque take clicks.
 constexpr uint8_t kHitAlpha = 16;
 
@@ -79,7 +80,29 @@ bool ZDGUIKnob::hitTest(const Kit::CPoint& where) const
     const Kit::CCoord frameTop = frameIndexFor(getValueNormalized()) * getHeightOfOneImage();
     const Kit::CColor pixel = strip->getPixel(static_cast<int32_t>(where.x - size.left),
                                               static_cast<int32_t>(frameTop + where.y - size.top));
-    return pixel.alpha >= kHitAlpha;
+    return pixel.alpha >= kHitAlpha || insideRing(where);
+}
+
+bool ZDGUIKnob::insideRing(const Kit::CPoint& where) const
+{
+    const Kit::CRect square = ringSquare();
+    const Kit::CCoord reach = square.getWidth() / 2 + kOuterStrokeUnits / 2 * unit();
+    const Kit::CCoord dx = where.x - square.getCenter().x;
+    const Kit::CCoord dy = where.y - square.getCenter().y;
+    return dx * dx + dy * dy <= reach * reach;
+}
+
+Kit::CCoord ZDGUIKnob::unit() const
+{
+    return getHeightOfOneImage() / 100.0;
+}
+
+Kit::CRect ZDGUIKnob::ringSquare() const
+{
+    const Kit::CCoord a = unit();
+    const Kit::CCoord side = getWidth() - 24 * a;
+    const Kit::CPoint topLeft(size.left + 12.5 * a, size.top + 8 * a);
+    return {topLeft, Kit::CPoint(side, side)};
 }
 
 Kit::CMouseEventResult ZDGUIKnob::onMouseDown(Kit::CPoint& where, const Kit::CButtonState& buttons)
@@ -111,8 +134,7 @@ void ZDGUIKnob::setRingColor(const Kit::CColor& color)
 
 void ZDGUIKnob::drawRing(Kit::CDrawContext* context) const
 {
-    // The knob artwork is designed 100 units high; a is one unit in pixels.
-    const Kit::CCoord a = getHeightOfOneImage() / 100.0;
+    const Kit::CCoord a = unit();
     const Kit::CPoint origin = size.getTopLeft();
     const float current = getValueNormalized();
     context->saveGlobalState();
@@ -135,10 +157,9 @@ void ZDGUIKnob::drawRing(Kit::CDrawContext* context) const
     // take it for a full circle.
     if (arc && arc->second - arc->first > kMinimumArcDegrees)
     {
-        const Kit::CCoord side = getWidth() - 24 * a;
-        const Kit::CRect square(origin.x + 12.5 * a, origin.y + 8 * a, origin.x + 12.5 * a + side,
-                                origin.y + 8 * a + side);
-        constexpr std::pair<double, uint8_t> strokes[] = {{6, 60}, {4, 170}, {3, 255}};
+        const Kit::CRect square = ringSquare();
+        constexpr std::pair<double, uint8_t> strokes[] = {
+            {kOuterStrokeUnits, 60}, {4, 170}, {3, 255}};
         for (const auto& [width, alpha] : strokes)
         {
             context->setLineWidth(width * a);

@@ -26,8 +26,8 @@ public:
     ~ZDGUIKnob() override;
 
     void draw(Kit::CDrawContext* context) override;
-    // Only where the knob is drawn: clicks on the strip's transparent corners reach what lies
-    // below, such as the sync button beside the large linked knob.
+    // Only where the knob is drawn (its strip or its ring): clicks on the strip's transparent
+    // corners reach what lies below, such as the sync button beside the large linked knob.
     bool hitTest(const Kit::CPoint& where) const override;
     Kit::CMouseEventResult onMouseDown(Kit::CPoint& where,
                                        const Kit::CButtonState& buttons) override;
@@ -52,6 +52,11 @@ public:
 
 private:
     void drawRing(Kit::CDrawContext* context) const;
+    // The artwork is designed 100 units high; one unit in pixels.
+    Kit::CCoord unit() const;
+    // The square the ring's arc is drawn in.
+    Kit::CRect ringSquare() const;
+    bool insideRing(const Kit::CPoint& where) const;
 
     const char* unitsSuffix = "";
     const char* displayName = "";
