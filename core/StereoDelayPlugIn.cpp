@@ -94,7 +94,7 @@ StereoDelayPlugIn::StereoDelayPlugIn()
     wantsAllMidi = false;
     wantsBufferProcessing = true;
     acceptsDoubleBuffers = true;
-    hasCustomEditor = true;
+    hasCustomEditor = PlugInEditor::factory() != nullptr;
     m_ctrlOutputMode = 0;
     m_ctrlPower = 1;
     hostTempo = 60.0;
@@ -465,8 +465,68 @@ double StereoDelayPlugIn::modulationRateHz() const
 
 void* StereoDelayPlugIn::guiMessage(GuiMessage* msg)
 {
-    CPlugIn::guiMessage(msg);
-    return nullptr;
+    if (!msg)
+        return nullptr;
+    switch (msg->code)
+    {
+    case kGuiMessageQuerySize:
+        if (PlugInEditor* sized = ensureEditor())
+        {
+            sized->answerSize(*msg);
+            msg->hasCustomView = true;
+        }
+        return nullptr;
+    case kGuiMessageOpenEditor:
+    {
+        PlugInEditor* opened = ensureEditor();
+        if (!opened || !opened->open(*msg))
+        {
+            editor.reset();
+            return nullptr;
+        }
+        if (!currentPresetName.empty())
+            opened->setPresetName(currentPresetName);
+        return opened;
+    }
+    case kGuiMessageCloseEditor:
+        if (editor)
+            editor->close();
+        editor.reset();
+        return nullptr;
+    case kGuiMessageRefresh:
+        if (editor)
+            editor->refresh();
+        return nullptr;
+    case kGuiMessageValueChanged:
+        if (editor)
+            editor->parameterChanged(msg->parameterIndex, msg->value);
+        return nullptr;
+    default:
+        return CPlugIn::guiMessage(msg);
+    }
+}
+
+PlugInEditor* StereoDelayPlugIn::ensureEditor()
+{
+    if (!editor)
+    {
+        if (const PlugInEditor::Factory factory = PlugInEditor::factory())
+            editor = factory(*this);
+    }
+    return editor.get();
+}
+
+bool StereoDelayPlugIn::takeTempoForEditor(double& bpm)
+{
+    if (!tempoChangedForEditor.exchange(false, std::memory_order_acquire))
+        return false;
+    bpm = loadRelaxed(hostTempo);
+    return true;
+}
+
+bool StereoDelayPlugIn::takeLfoWaveChangeForEditor()
+{
+    return lfoWaveChangedForEditor.exchange(false, std::memory_order_acquire);
 }
 
 const char* StereoDelayPlugIn::valueLabel(uint32_t controlId, int32_t value) const

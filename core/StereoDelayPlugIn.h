@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <variant>
@@ -11,9 +12,8 @@
 #include "core/CPlugIn.h"
 #include "core/DelayControlIds.h"
 #include "core/OnePoleSmoother.h"
+#include "core/PlugInEditor.h"
 #include "dsp/DelayEngine.h"
-
-class StereoDelayVSTGUI;
 
 // The stereo delay: the 36 controls, their reactions, tempo sync and the block processing that
 // drives the delay engine.
@@ -72,8 +72,8 @@ public:
 
     double inputSilenceThreshold = 1e-6;
     ZarnikCore::DelayEngine engine;
-    StereoDelayVSTGUI* editor = nullptr; // the open editor, owned
-    double hostTempo = 60.0;             // written by the audio thread, read with loadRelaxed
+    std::unique_ptr<PlugInEditor> editor; // the editor between its first message and close
+    double hostTempo = 60.0;              // written by the audio thread, read with loadRelaxed
     std::string prefsFilePath;
     std::string presetsFolderPath;
     std::string currentPresetName;
@@ -83,6 +83,11 @@ public:
     // the host tempo changed (tempo display), "LFO Wave" changed (LFO picture).
     std::atomic<bool> tempoChangedForEditor{false};
     std::atomic<bool> lfoWaveChangedForEditor{false};
+
+    // The editor's side of those two: true once per change, with the tempo the audio thread
+    // accepted last. Lock-free; called on the editor's thread.
+    bool takeTempoForEditor(double& bpm);
+    bool takeLfoWaveChangeForEditor();
 
     int32_t m_ctrlDelayMS = 0;
     float m_ctrlFeedbackLeft = 0.0f;
@@ -124,6 +129,7 @@ public:
 private:
     static constexpr int32_t kMaxChunkFrames = ZarnikCore::DelayEngine::maxChunkFrames;
 
+    PlugInEditor* ensureEditor();
     void appendControl(const ControlDefinition& definition, size_t position);
     void reactToHostTempo();
     // The engine computes in double precision; float and double host buffers share one path.

@@ -236,6 +236,11 @@ ParamValue PLUGIN_API Processor::plainParamToNormalized(ParamID tag, ParamValue 
     return EditController::plainParamToNormalized(tag, plainValue);
 }
 
+IPlugView* PLUGIN_API Processor::createView(FIDString name)
+{
+    return editorConnection.createView(name);
+}
+
 tresult PLUGIN_API Processor::setParamNormalized(ParamID tag, ParamValue value)
 {
     return editorConnection.setParamNormalized(tag, value);

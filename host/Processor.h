@@ -51,6 +51,8 @@ public:
     Steinberg::tresult PLUGIN_API terminate() override;
 
     // IEditController
+    // "editor": the plug-in's own editor view (CPlugInCustomView), or null without one.
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
     Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(
         Steinberg::Vst::ParamID tag, Steinberg::Vst::ParamValue valueNormalized) override;
