@@ -205,6 +205,23 @@ double WaveTableLFO::read()
     return scaled(lastValue);
 }
 
+void WaveTableLFO::readRun(double* values, int32_t frames)
+{
+    if (frames <= 0)
+        return;
+    const Table& table = selectedTable(false);
+    double position = wrapped(phase);
+    double shapedValue = lastValue;
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        shapedValue = shape(interpolatedAt(table, position));
+        values[i] = scaled(shapedValue);
+        position = wrapped(position + increment);
+    }
+    phase = position;
+    lastValue = shapedValue;
+}
+
 void WaveTableLFO::readQuadrature(double* main, double* quadrature)
 {
     const double position = wrapped(phase);
