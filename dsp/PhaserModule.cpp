@@ -76,22 +76,26 @@ void PhaserModule::processBlock(double* left, double* right, int32_t frames)
     sweepCoefficients(lfoValues, coefficients, frames);
 
     const __m128d feedback = _mm_set1_pd(feedbackAmount);
-    const __m128d wet = _mm_set1_pd(wetGain);
-    const __m128d dryPart = _mm_set1_pd(dryGain);
+    __m128d chain[blockFrames];
     __m128d chainOutput = _mm_set_pd(feedbackRight, feedbackLeft);
     for (int32_t n = 0; n < frames; ++n)
     {
-        const __m128d dry = _mm_set_pd(right[n], left[n]);
-        __m128d x = dry + feedback * chainOutput;
+        __m128d x = _mm_set_pd(right[n], left[n]) + feedback * chainOutput;
         for (int32_t i = 0; i < stageCount; ++i)
             x = stages[i].tickPair(x, coefficients[i][n]);
-        chainOutput = x;
-        const __m128d y = wet * filter.processPair(x) + dryPart * dry;
-        _mm_storel_pd(&left[n], y);
-        _mm_storeh_pd(&right[n], y);
+        chainOutput = chain[n] = x;
     }
     _mm_storel_pd(&feedbackLeft, chainOutput);
     _mm_storeh_pd(&feedbackRight, chainOutput);
+    filter.processPairRun(chain, frames);
+    const __m128d wet = _mm_set1_pd(wetGain);
+    const __m128d dry = _mm_set1_pd(dryGain);
+    for (int32_t n = 0; n < frames; ++n)
+    {
+        const __m128d y = wet * chain[n] + dry * _mm_set_pd(right[n], left[n]);
+        _mm_storel_pd(&left[n], y);
+        _mm_storeh_pd(&right[n], y);
+    }
     for (int32_t i = 0; i < stageCount; ++i)
         stages[i].coefficient = coefficients[i][frames - 1];
 }
