@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/CPlugIn.h"
-#include "host/PendingJoystick.h"
+#include "host/AudioProcessing.h"
+#include "host/EditorConnection.h"
+#include "host/MainThreadWrites.h"
 #include "host/PlugInCreation.h"
 #include "host/sdk/SingleComponentEffect.h"
 
@@ -10,23 +12,19 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/ivstunits.h"
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
-class CVSTMidiEventList;
-class CVSTParamUpdateQueue;
-
 namespace VST3Binding
 {
-
-struct DecodedHostState;
 
 // The VST3 component: one object that is audio processor and edit controller at once and hosts
 // one plug-in object. It translates between the host and the plug-in (buses, sample rate,
 // parameter changes, time information, MIDI, bypass, state) and decides nothing itself.
+// The audio path is AudioProcessing, the parameters' publication ParameterPublishing, the state
+// record ComponentState and the calls the plug-in's editor takes part in EditorConnection.
 //
 // Threads: process() runs on the host's audio thread, everything else on its main thread.
 // Control values are single relaxed stores, so both threads may write them. The engine
@@ -127,62 +125,21 @@ public:
 
 private:
     bool ensurePlugIn();
-    void publishParameters();
-    void publishFixedParameters();
     void publishUnits();
-    void addRange(Steinberg::Vst::ParamID id, const char* title, double defaultNormalized,
-                  Steinberg::int32 flags, Steinberg::int32 precision);
     Steinberg::Vst::Parameter* factoryPresets() const;
-
-    // Data types of the controls in list order: the layout of the state record.
-    std::vector<uint32_t> controlDataTypes() const;
-    bool loadControllerValues(const DecodedHostState& decoded);
-
-    // How a value written on the main thread reaches the engine right now.
-    ControlNotification mainThreadNotification() const;
-    void setJoystickFromMainThread(PendingJoystick::Axis axis, float position);
-    void sendValueChanged(Steinberg::int32 parameterIndex, double value);
-    void recallFactoryPreset();
-    void recallJoystickAxis(Steinberg::Vst::ParamID id, float axisValue);
-    void updateLinkedControls();
-    int32_t positionOfControlId(uint32_t controlId) const;
-
-    bool hasAudioBuffers(const Steinberg::Vst::ProcessData& data, uint32_t channels) const;
-    uint32_t processChannelCount(const Steinberg::Vst::ProcessData& data) const;
-    void applyParameterChanges(Steinberg::Vst::ProcessData& data);
-    void applyControlChange(uint32_t position, double normalized,
-                            Steinberg::Vst::IParamValueQueue* queue, Steinberg::int32 numSamples);
-    void applyFixedParameterChange(Steinberg::Vst::ParamID id, double normalized);
-    static void fillTimeInfo(const Steinberg::Vst::ProcessContext& context, int32_t sampleRate,
-                             HostTimeInfo& timeInfo);
-    void copyInputToOutput(Steinberg::Vst::ProcessData& data, uint32_t channels) const;
-    void processBlock(Steinberg::Vst::ProcessData& data, uint32_t channels);
-    void processFrames(Steinberg::Vst::ProcessData& data, uint32_t channels, HostMessage& message,
-                       HostTimeInfo& timeInfo);
-    bool sideChainActive(const Steinberg::Vst::ProcessData& data) const;
-    void emitMeterOutput(Steinberg::Vst::ProcessData& data, bool withValues) const;
+    ProcessBuses processBuses() const;
 
     PlugInCreator plugInCreator;
     Steinberg::int32 cachedLatency = 0;
     std::unique_ptr<CPlugIn> plugIn;
-    // Written by the host's parameter changes on the audio thread and by state loading.
-    std::atomic<bool> bypass{false};
-    std::vector<Steinberg::int32> meterParameterIds;
     bool auxInputEnabled = false;
-    std::vector<std::unique_ptr<CVSTParamUpdateQueue>> rampQueues;
-    Steinberg::int32 rampGranularity = 1;
-    bool sampleAccurate = false;
-    std::unique_ptr<CVSTMidiEventList> midiEventList;
+    MainThreadWrites mainThreadWrites;
+    AudioProcessing audio;
+    EditorConnection editorConnection{*this, mainThreadWrites};
     std::vector<Steinberg::IPtr<Steinberg::Vst::Unit>> units;
     std::map<Steinberg::Vst::ProgramListID, Steinberg::IPtr<Steinberg::Vst::ProgramList>>
         programLists;
     Steinberg::Vst::UnitID selectedUnit = 0;
-
-    // Between setActive(true) and setActive(false) the audio thread may be inside process().
-    std::atomic<bool> processingActive{false};
-    PendingJoystick pendingJoystick;
-    // Zero input for a synth plug-in, sized in setupProcessing.
-    std::vector<float> synthSilence;
 };
 
 } // namespace VST3Binding

@@ -25,6 +25,11 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMURMEX_SANITIZERS=address,undefined -DMURMEX_BUILD_BENCHMARKS=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs" -LE threads
+# One short benchmark run, timed by nothing, so that the benchmark keeps building and running.
+# The plug-in it runs creates its settings folder: a throwaway home keeps it out of the real one.
+bench_home=$(mktemp -d)
+HOME=$bench_home XDG_CONFIG_HOME=$bench_home/.config build/test/tools/murmex-bench --quick >/dev/null
+rm -rf "$bench_home"
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMURMEX_SANITIZERS=thread -DMURMEX_BUILD_BENCHMARKS=OFF -DMURMEX_BUILD_EDITOR=OFF

@@ -9,11 +9,13 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 
 namespace
 {
@@ -103,6 +105,27 @@ TEST_F(RenderCommandLine, ImpulseEchoesAfterTheLeftDelay)
         EXPECT_NEAR(channel[4800], 1.0f, 1e-3f);
     }
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"echo.wav"});
+}
+
+// Renders are compared with cmp: the same settings write the same file, whenever they run.
+TEST_F(RenderCommandLine, TheSameRenderWritesTheSameBytes)
+{
+    const std::vector<std::string> settings{"--gen", "noise", "--seconds",
+                                            "0.1",   "--set", "Delay Left=30"};
+    std::vector<std::string> files;
+    for (const std::string name : {"first.wav", "second.wav"})
+    {
+        if (!files.empty()) // the file time has a resolution of seconds
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        files.push_back(folder.file(name));
+        std::vector<std::string> arguments = settings;
+        arguments.push_back(files.back());
+        ASSERT_EQ(run(arguments).exitCode, 0);
+    }
+    const std::string first = readText(files[0]);
+    EXPECT_GT(first.size(), 2 * sizeof(float) * 48000u);
+    EXPECT_EQ(first, readText(files[1]));
+    EXPECT_EQ(first.find("PEAK"), std::string::npos);
 }
 
 TEST_F(RenderCommandLine, MonoInputFeedsBothChannelsAtItsRate)

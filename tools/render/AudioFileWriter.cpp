@@ -76,6 +76,9 @@ bool AudioFileWriter::writeAndCommit(const AudioBuffer& buffer, std::string& err
         discard();
         return false;
     }
+    // The PEAK chunk would carry the time of writing: without it the same render gives the
+    // same file, byte for byte.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     const auto frames = buffer.frameCount();
     std::vector<float> interleaved(static_cast<size_t>(frames * info.channels));
     for (int64_t frame = 0; frame < frames; ++frame)

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/ParameterPublishing.h"
+
+#include "core/ForEachControl.h"
+#include "host/ControlParameterFactory.h"
+#include "host/FixedParameters.h"
+
+#include "pluginterfaces/base/ustring.h"
+
+#include <algorithm>
+
+namespace VST3Binding
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+
+void addRange(ParameterContainer& parameters, ParamID id, const char* title,
+              double defaultNormalized, int32 flags, int32 precision)
+{
+    auto* parameter = new RangeParameter(UString128(title), id, STR16(""), 0.0, 1.0,
+                                         defaultNormalized, 0, flags, kRootUnitId);
+    parameter->setPrecision(precision);
+    parameters.addParameter(parameter);
+}
+
+void addFixed(ParameterContainer& parameters, const FixedParameter& fixed)
+{
+    addRange(parameters, fixed.id, fixed.title, fixed.defaultNormalized, fixed.flags,
+             fixed.precision);
+}
+
+void publishFactoryPresets(ParameterContainer& parameters, const CPlugIn& plugIn)
+{
+    const bool anyPreset = std::any_of(plugIn.presetNames.begin(), plugIn.presetNames.end(),
+                                       [](const std::string& name) { return !name.empty(); });
+    if (!anyPreset)
+        return;
+    auto* presets = new StringListParameter(
+        STR16("Factory Presets"), kFactoryPresetsId, nullptr,
+        ParameterInfo::kIsProgramChange | ParameterInfo::kIsList, kPresetsUnitId);
+    for (const std::string& name : plugIn.presetNames)
+    {
+        if (!name.empty())
+            presets->appendString(UString128(name.c_str()));
+    }
+    parameters.addParameter(presets);
+}
+
+} // namespace
+
+void publishControlParameters(ParameterContainer& parameters, const CPlugIn& plugIn,
+                              const std::function<void(int32 id)>& meter)
+{
+    forEachControl(plugIn,
+                   [&](uint32_t position, const ControlRecord& control)
+                   {
+                       Parameter* parameter = createControlParameter(
+                           control, position, plugIn.getControlValue(position));
+                       if (!parameter)
+                           return;
+                       if (control.controlType == kControlTypeMeter)
+                           meter(static_cast<int32>(position));
+                       parameters.addParameter(parameter);
+                   });
+}
+
+void publishFixedParameters(ParameterContainer& parameters, const CPlugIn& plugIn)
+{
+    for (const FixedParameter& fixed : kJoystickParameters)
+        addFixed(parameters, fixed);
+    for (uint32_t button = 0; button < kAssignableButtonCount; ++button)
+    {
+        const std::string& name = plugIn.assignableButtonNames[button];
+        if (!name.empty())
+            addRange(parameters, kFirstButtonId + button, name.c_str(), 0.0, kAutomate,
+                     kButtonPrecision);
+    }
+    for (const FixedParameter& fixed : kBypassAndMidiParameters)
+        addFixed(parameters, fixed);
+    publishFactoryPresets(parameters, plugIn);
+}
+
+} // namespace VST3Binding
