@@ -519,20 +519,12 @@ void DelayEngine::applyFeedForwardEffects(int32_t frames)
 
 void DelayEngine::applyOverdrive(int32_t frames)
 {
-    for (int32_t i = 0; i < frames; ++i)
-    {
-        const __m128d driven =
-            overdrivePair(_mm_set_pd(processed.right[i], processed.left[i]), overdrive);
-        _mm_storel_pd(&processed.left[i], driven);
-        _mm_storeh_pd(&processed.right[i], driven);
-    }
+    overdriveRun(processed.left, processed.right, frames, overdrive);
 }
 
 void DelayEngine::applyDiffusion(int32_t frames)
 {
-    for (int32_t i = 0; i < frames; ++i)
-        diffusion.process(processed.left[i], processed.right[i], &processed.left[i],
-                          &processed.right[i]);
+    diffusion.processRun(processed.left, processed.right, frames);
 }
 
 void DelayEngine::applyDucking(int32_t frames)
@@ -590,8 +582,7 @@ void DelayEngine::modulate(int32_t frames)
         sweptFilter.processRun(processed.left, processed.right, frames);
         break;
     case modPhaser:
-        for (int32_t i = 0; i < frames; ++i)
-            phaser.process(processed.left[i], processed.right[i]);
+        phaser.processRun(processed.left, processed.right, frames);
         break;
     case modChorus:
         for (int32_t i = 0; i < frames; ++i)
