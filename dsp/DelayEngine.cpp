@@ -541,6 +541,21 @@ void DelayEngine::applyDucking(int32_t frames)
 
 void DelayEngine::applyGate(int32_t frames)
 {
+    if (!gateStopping)
+    {
+        const auto gate = [frames](const EchoLine& line, WaveTableLFO& lfo, double* samples)
+        {
+            if (line.delaySamples <= minGateDelaySamples)
+                return;
+            alignas(16) double gains[maxChunkFrames];
+            lfo.readRun(gains, frames);
+            for (int32_t i = 0; i < frames; ++i)
+                samples[i] *= gains[i];
+        };
+        gate(left, gateLfoLeft, processed.left);
+        gate(right, gateLfoRight, processed.right);
+        return;
+    }
     // A gate being switched off runs on until it is open, so it never ends closed.
     for (int32_t i = 0; i < frames && gateActive; ++i)
     {
@@ -555,7 +570,7 @@ void DelayEngine::applyGate(int32_t frames)
             g = gateLfoRight.read();
             processed.right[i] *= g;
         }
-        if (gateStopping && g >= gateOpenLevel)
+        if (g >= gateOpenLevel)
             stopGate();
     }
 }
