@@ -80,8 +80,14 @@ void PhaserModule::processBlock(double* left, double* right, int32_t frames)
     __m128d chainOutput = _mm_set_pd(feedbackRight, feedbackLeft);
     for (int32_t n = 0; n < frames; ++n)
     {
-        __m128d x = _mm_set_pd(right[n], left[n]) + feedback * chainOutput;
-        for (int32_t i = 0; i < stageCount; ++i)
+        const __m128d dry = _mm_set_pd(right[n], left[n]);
+        if (stageCount == 0)
+        {
+            chainOutput = chain[n] = dry + feedback * chainOutput;
+            continue;
+        }
+        __m128d x = stages[0].tickPairFedBack(dry, feedback, chainOutput, coefficients[0][n]);
+        for (int32_t i = 1; i < stageCount; ++i)
             x = stages[i].tickPair(x, coefficients[i][n]);
         chainOutput = chain[n] = x;
     }

@@ -53,6 +53,18 @@ public:
         _mm_store_pd(y1, y);
         return y;
     }
+    // tickPair(dry + gain * fedBack, c) with the products of dry and of the gain worked out
+    // ahead, so that a chain fed back into this stage waits for one product and one
+    // subtraction here too.
+    __m128d tickPairFedBack(__m128d dry, __m128d gain, __m128d fedBack, double c)
+    {
+        const __m128d cc = _mm_set1_pd(c);
+        const __m128d y =
+            ((_mm_load_pd(x1) + cc * _mm_load_pd(y1)) - cc * dry) - (cc * gain) * fedBack;
+        _mm_store_pd(x1, dry + gain * fedBack);
+        _mm_store_pd(y1, y);
+        return y;
+    }
 
 private:
     static constexpr double quarterTurn = std::numbers::pi / 2.0;

@@ -350,7 +350,7 @@ TEST(PhaserModule, RunsOfAnyLengthFollowTheFormulasWithin1e9)
     const PhaserSetting settings[] = {
         {48000.0, 6, 1.0, 5.0, 1.0, true},  {44100.0, 6, 0.5, 0.3, 0.6, true},
         {22050.0, 6, 1.0, 2.0, 1.0, true},  {96000.0, 12, 1.0, 11.0, 1.0, false},
-        {48000.0, 5, 0.8, 40.0, 1.0, true},
+        {48000.0, 5, 0.8, 40.0, 1.0, true}, {48000.0, 0, 0.9, 1.0, 1.0, true},
     };
     for (const PhaserSetting& setting : settings)
     {
