@@ -530,13 +530,7 @@ void DelayEngine::applyDiffusion(int32_t frames)
 void DelayEngine::applyDucking(int32_t frames)
 {
     ducker.thresholdDb = ducking * duckingRangeDb;
-    for (int32_t i = 0; i < frames; ++i)
-    {
-        ducker.sidechainLeft = dry.left[i];
-        ducker.sidechainRight = dry.right[i];
-        ducker.process(processed.left[i], processed.right[i], &processed.left[i],
-                       &processed.right[i], nullptr, nullptr);
-    }
+    ducker.processRun(dry.left, dry.right, processed.left, processed.right, frames);
 }
 
 void DelayEngine::applyGate(int32_t frames)
