@@ -92,7 +92,7 @@ __m128d DynamicsProcessor::gainPair(__m128d rawEnvelopes)
     return cachedGainPair(rawEnvelopes);
 }
 
-__m128d DynamicsProcessor::cachedGainPair(__m128d rawEnvelopes)
+inline __m128d DynamicsProcessor::cachedGainPair(__m128d rawEnvelopes)
 {
     const double rawLeft = _mm_cvtsd_f64(rawEnvelopes);
     const double rawRight = _mm_cvtsd_f64(_mm_unpackhi_pd(rawEnvelopes, rawEnvelopes));

@@ -49,8 +49,9 @@ private:
     double gainFor(double exponent, const EnvelopeDetector& detector, double rawEnvelope);
     // gainFor on both channels, left in the low lane.
     __m128d gainPair(__m128d rawEnvelopes);
-    // gainPair once the cached terms are up to date.
-    __m128d cachedGainPair(__m128d rawEnvelopes);
+    // gainPair once the cached terms are up to date. Inlined into the run, which calls it
+    // every frame.
+    [[gnu::always_inline]] __m128d cachedGainPair(__m128d rawEnvelopes);
     // The power of the raw envelope that the gain law without knee applies.
     double levelExponent(const EnvelopeDetector& detector) const;
     // Recomputes the cached terms of the gain law when one of their inputs has changed: the
