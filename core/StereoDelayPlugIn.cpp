@@ -28,6 +28,21 @@ constexpr int32_t kSleepDisabledDb = -120;
 constexpr double kSleepDisabledThreshold = 1e-6; // 10^(-120 / 20)
 const double kReverseLevel = std::pow(10.0, -4.8);
 
+int32_t firstAudibleFrame(const DelayEngine& engine, const float* inLeft, const float* inRight,
+                          int32_t frames)
+{
+    return engine.firstAudibleFrame(inLeft, inRight, frames);
+}
+
+int32_t firstAudibleFrame(const DelayEngine& engine, const double* inLeft, const double* inRight,
+                          int32_t frames)
+{
+    int32_t frame = 0;
+    while (frame < frames && !engine.inputAudible(inLeft[frame], inRight[frame]))
+        ++frame;
+    return frame;
+}
+
 double decibelsToGain(double db)
 {
     return std::pow(10.0, db / 20.0);
@@ -67,6 +82,7 @@ StereoDelayPlugIn::StereoDelayPlugIn()
     isSynth = false;
     wantsAllMidi = false;
     wantsBufferProcessing = true;
+    acceptsDoubleBuffers = true;
     hasCustomEditor = true;
     m_ctrlOutputMode = 0;
     m_ctrlPower = 1;
@@ -213,6 +229,19 @@ bool StereoDelayPlugIn::processSingleBuffer(const float* in, float* out, uint32_
 bool StereoDelayPlugIn::processBuffers(float** inputs, float** outputs, uint32_t channels,
                                        uint32_t frames)
 {
+    return processHostBuffers(inputs, outputs, channels, frames);
+}
+
+bool StereoDelayPlugIn::processDoubleBuffers(double** inputs, double** outputs, uint32_t channels,
+                                             uint32_t frames)
+{
+    return processHostBuffers(inputs, outputs, channels, frames);
+}
+
+template <typename Sample>
+bool StereoDelayPlugIn::processHostBuffers(Sample** inputs, Sample** outputs, uint32_t channels,
+                                           uint32_t frames)
+{
     if (!inputs || !outputs || !inputs[0] || !outputs[0])
         return false;
     DenormalGuard denormalGuard;
@@ -222,13 +251,14 @@ bool StereoDelayPlugIn::processBuffers(float** inputs, float** outputs, uint32_t
     return true;
 }
 
-void StereoDelayPlugIn::processFrames(float** inputs, float** outputs, uint32_t channels,
+template <typename Sample>
+void StereoDelayPlugIn::processFrames(Sample** inputs, Sample** outputs, uint32_t channels,
                                       uint32_t frames)
 {
-    const float* inLeft = inputs[0];
-    const float* inRight = channels == 2 && inputs[1] ? inputs[1] : inLeft;
-    float* outLeft = outputs[0];
-    float* outRight = channels == 2 ? outputs[1] : nullptr;
+    const Sample* inLeft = inputs[0];
+    const Sample* inRight = channels == 2 && inputs[1] ? inputs[1] : inLeft;
+    Sample* outLeft = outputs[0];
+    Sample* outRight = channels == 2 ? outputs[1] : nullptr;
     // Settled smoothers stay settled while their controls hold, which they do within a block.
     const bool gliding = !parameterSmoothingSettled();
     const bool mayFallAsleep = sleepAllowed();
@@ -261,8 +291,9 @@ uint32_t StereoDelayPlugIn::chunkLimit(bool gliding, bool mayFallAsleep) const
                                                : kMaxChunkFrames);
 }
 
-void StereoDelayPlugIn::processChunk(const float* inLeft, const float* inRight, float* outLeft,
-                                     float* outRight, uint32_t frames, bool powerOn)
+template <typename Sample>
+void StereoDelayPlugIn::processChunk(const Sample* inLeft, const Sample* inRight, Sample* outLeft,
+                                     Sample* outRight, uint32_t frames, bool powerOn)
 {
     // Read every input before writing: the host may process in place.
     for (uint32_t i = 0; i < frames; ++i)
@@ -274,22 +305,23 @@ void StereoDelayPlugIn::processChunk(const float* inLeft, const float* inRight, 
     // Without power the outputs receive the input unchanged, while the engine still runs.
     const ZarnikCore::StereoChunk& result = powerOn ? engine.output : engine.input;
     for (uint32_t i = 0; i < frames; ++i)
-        outLeft[i] = static_cast<float>(result.left[i]);
+        outLeft[i] = static_cast<Sample>(result.left[i]);
     if (outRight)
         for (uint32_t i = 0; i < frames; ++i)
-            outRight[i] = static_cast<float>(result.right[i]);
+            outRight[i] = static_cast<Sample>(result.right[i]);
 }
 
-uint32_t StereoDelayPlugIn::writeSilenceUntilAudible(const float* inLeft, const float* inRight,
-                                                     float* outLeft, float* outRight,
+template <typename Sample>
+uint32_t StereoDelayPlugIn::writeSilenceUntilAudible(const Sample* inLeft, const Sample* inRight,
+                                                     Sample* outLeft, Sample* outRight,
                                                      uint32_t frame, uint32_t frames) const
 {
     const auto audible =
-        frame + static_cast<uint32_t>(engine.firstAudibleFrame(
-                    inLeft + frame, inRight + frame, static_cast<int32_t>(frames - frame)));
-    std::fill(outLeft + frame, outLeft + audible, 0.0f);
+        frame + static_cast<uint32_t>(firstAudibleFrame(engine, inLeft + frame, inRight + frame,
+                                                        static_cast<int32_t>(frames - frame)));
+    std::fill(outLeft + frame, outLeft + audible, Sample{0});
     if (outRight)
-        std::fill(outRight + frame, outRight + audible, 0.0f);
+        std::fill(outRight + frame, outRight + audible, Sample{0});
     return audible;
 }
 
@@ -460,6 +492,21 @@ double StereoDelayPlugIn::modulationRateHz() const
 void* StereoDelayPlugIn::guiMessage(GuiMessage* msg)
 {
     CPlugIn::guiMessage(msg);
+    return nullptr;
+}
+
+const char* StereoDelayPlugIn::valueLabel(uint32_t controlId, int32_t value) const
+{
+    auto labelIn = [value](const auto& table) -> const char*
+    {
+        if (value < 0 || static_cast<size_t>(value) >= table.size())
+            return nullptr;
+        return table[static_cast<size_t>(value)].label;
+    };
+    if (controlId == kDelayLeftSyncedId || controlId == kDelayRightSyncedId)
+        return labelIn(ZarnikCore::delayNoteTable);
+    if (controlId == kModSyncedRateId)
+        return labelIn(ZarnikCore::lfoRateTable);
     return nullptr;
 }
 

@@ -55,8 +55,12 @@ public:
                              uint32_t count) override;
     bool processBuffers(float** inputs, float** outputs, uint32_t channels,
                         uint32_t frames) override;
+    bool processDoubleBuffers(double** inputs, double** outputs, uint32_t channels,
+                              uint32_t frames) override;
     bool initControls() override;
     void* guiMessage(GuiMessage* msg) override;
+    // The note labels of the synced delay times and the synced LFO rate.
+    const char* valueLabel(uint32_t controlId, int32_t value) const override;
 
     void applyAllControls();
     void advanceParameterSmoothing();
@@ -124,16 +128,22 @@ private:
 
     void appendControl(const ControlDefinition& definition, size_t position);
     void reactToHostTempo();
-    void processFrames(float** inputs, float** outputs, uint32_t channels, uint32_t frames);
+    // The engine computes in double precision; float and double host buffers share one path.
+    template <typename Sample>
+    bool processHostBuffers(Sample** inputs, Sample** outputs, uint32_t channels, uint32_t frames);
+    template <typename Sample>
+    void processFrames(Sample** inputs, Sample** outputs, uint32_t channels, uint32_t frames);
     uint32_t chunkLimit(bool gliding, bool mayFallAsleep) const;
     // Up to kMaxChunkFrames frames through the engine.
-    void processChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                      uint32_t frames, bool powerOn);
+    template <typename Sample>
+    void processChunk(const Sample* inLeft, const Sample* inRight, Sample* outLeft,
+                      Sample* outRight, uint32_t frames, bool powerOn);
     bool sleepAllowed() const;
     // Writes silence from `frame` up to the first audible input frame and returns that frame's
     // index (frames when there is none). Nothing advances: the engine sleeps through them.
-    uint32_t writeSilenceUntilAudible(const float* inLeft, const float* inRight, float* outLeft,
-                                      float* outRight, uint32_t frame, uint32_t frames) const;
+    template <typename Sample>
+    uint32_t writeSilenceUntilAudible(const Sample* inLeft, const Sample* inRight, Sample* outLeft,
+                                      Sample* outRight, uint32_t frame, uint32_t frames) const;
     void setLineDelay(ZarnikCore::EchoLine& line, double delaySamples);
     double millisecondsToSamples(double delayMs) const;
 

@@ -12,9 +12,11 @@ namespace VST3Binding
 {
 
 // The host parameter that publishes one control, or null for a control type that is not
-// published. Meters come back as a PeakParameter at level 0.
+// published. Meters come back as a PeakParameter at level 0. A whole-valued control with
+// `valueLabels` (one per value from its minimum up) shows them instead of its numbers.
 Steinberg::Vst::Parameter* createControlParameter(const ControlRecord& control,
-                                                  Steinberg::Vst::ParamID id, float currentPlain);
+                                                  Steinberg::Vst::ParamID id, float currentPlain,
+                                                  std::vector<std::string> valueLabels = {});
 
 // Entries of a comma-separated list as the host shows them: every item, empty ones included,
 // with the switch names turned into "OFF" and "ON".

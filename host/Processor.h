@@ -69,6 +69,8 @@ public:
                                                      Steinberg::int32 numIns,
                                                      Steinberg::Vst::SpeakerArrangement* outputs,
                                                      Steinberg::int32 numOuts) override;
+    Steinberg::tresult PLUGIN_API
+    canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
     Steinberg::uint32 PLUGIN_API getLatencySamples() override;
     Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
     Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
@@ -128,6 +130,8 @@ private:
     void publishUnits();
     Steinberg::Vst::Parameter* factoryPresets() const;
     ProcessBuses processBuses() const;
+    // 64-bit blocks need the plug-in's block path without side chain or synth input.
+    bool takesDoubleSamples() const;
 
     PlugInCreator plugInCreator;
     Steinberg::int32 cachedLatency = 0;
