@@ -43,26 +43,54 @@ public:
     // the low lane. The same results as a tick on each line.
     static __m128d tickPair(AllpassLine& left, AllpassLine& right, __m128d x, __m128d delayed)
     {
+        tickPairRun<DelayedTerm::given>(left, right, &x, &delayed, 1);
+        return x;
+    }
+
+    // Where the delayed term of each frame of a run comes from.
+    enum class DelayedTerm
+    {
+        pending, // the lines' own delayed sample
+        given,   // the run's `delayed` array
+    };
+    // tickPair for `frames` frames in turn, x[n] in and out, with the lines' indices and
+    // pending samples in registers.
+    template <DelayedTerm source>
+    static void tickPairRun(AllpassLine& left, AllpassLine& right, __m128d* x,
+                            const __m128d* delayed, int32_t frames)
+    {
         if (left.buffer == nullptr || right.buffer == nullptr)
-            return x;
-        const int32_t writeAt = left.writeIndex;
-        __m128d y = x;
-        __m128d w = x;
-        if (left.readIndex != writeAt)
+            return;
+        double* const samplesLeft = left.buffer;
+        double* const samplesRight = right.buffer;
+        const int32_t length = left.size;
+        // The indices move together, so a line without delay stays without one.
+        const bool passThrough = left.readIndex == left.writeIndex;
+        const __m128d c = _mm_set_pd(right.coefficient, left.coefficient);
+        int32_t write = left.writeIndex;
+        int32_t read = left.readIndex;
+        __m128d pending = _mm_set_pd(right.pending, left.pending);
+        for (int32_t n = 0; n < frames; ++n)
         {
-            const __m128d c = _mm_set_pd(right.coefficient, left.coefficient);
-            w = x + c * delayed;
-            y = delayed - c * w;
+            const __m128d d = source == DelayedTerm::given ? delayed[n] : pending;
+            __m128d y = x[n];
+            __m128d w = x[n];
+            if (!passThrough)
+            {
+                w = x[n] + c * d;
+                y = d - c * w;
+            }
+            _mm_storel_pd(&samplesLeft[write], w);
+            _mm_storeh_pd(&samplesRight[write], w);
+            write = write + 1 >= length ? 0 : write + 1;
+            read = read + 1 >= length ? 0 : read + 1;
+            pending = _mm_set_pd(samplesRight[read], samplesLeft[read]);
+            x[n] = y;
         }
-        _mm_storel_pd(&left.buffer[writeAt], w);
-        _mm_storeh_pd(&right.buffer[writeAt], w);
-        const int32_t nextWrite = writeAt + 1 >= left.size ? 0 : writeAt + 1;
-        const int32_t nextRead = left.readIndex + 1 >= left.size ? 0 : left.readIndex + 1;
-        left.writeIndex = right.writeIndex = nextWrite;
-        left.readIndex = right.readIndex = nextRead;
-        left.pending = left.buffer[nextRead];
-        right.pending = right.buffer[nextRead];
-        return y;
+        left.writeIndex = right.writeIndex = write;
+        left.readIndex = right.readIndex = read;
+        _mm_storel_pd(&left.pending, pending);
+        _mm_storeh_pd(&right.pending, pending);
     }
 };
 

@@ -599,36 +599,37 @@ void DelayEngine::applyFeedForwardEffects(int32_t frames)
 
 void DelayEngine::applyOverdrive(int32_t frames)
 {
-    for (int32_t i = 0; i < frames; ++i)
-    {
-        const __m128d driven =
-            overdrivePair(_mm_set_pd(processed.right[i], processed.left[i]), overdrive);
-        _mm_storel_pd(&processed.left[i], driven);
-        _mm_storeh_pd(&processed.right[i], driven);
-    }
+    overdriveRun(processed.left, processed.right, frames, overdrive);
 }
 
 void DelayEngine::applyDiffusion(int32_t frames)
 {
-    for (int32_t i = 0; i < frames; ++i)
-        diffusion.process(processed.left[i], processed.right[i], &processed.left[i],
-                          &processed.right[i]);
+    diffusion.processRun(processed.left, processed.right, frames);
 }
 
 void DelayEngine::applyDucking(int32_t frames)
 {
     ducker.thresholdDb = ducking * duckingRangeDb;
-    for (int32_t i = 0; i < frames; ++i)
-    {
-        ducker.sidechainLeft = dry.left[i];
-        ducker.sidechainRight = dry.right[i];
-        ducker.process(processed.left[i], processed.right[i], &processed.left[i],
-                       &processed.right[i], nullptr, nullptr);
-    }
+    ducker.processRun(dry.left, dry.right, processed.left, processed.right, frames);
 }
 
 void DelayEngine::applyGate(int32_t frames)
 {
+    if (!gateStopping)
+    {
+        const auto gate = [frames](const EchoLine& line, WaveTableLFO& lfo, double* samples)
+        {
+            if (line.delaySamples <= minGateDelaySamples)
+                return;
+            alignas(16) double gains[maxChunkFrames];
+            lfo.readRun(gains, frames);
+            for (int32_t i = 0; i < frames; ++i)
+                samples[i] *= gains[i];
+        };
+        gate(left, gateLfoLeft, processed.left);
+        gate(right, gateLfoRight, processed.right);
+        return;
+    }
     // A gate being switched off runs on until it is open, so it never ends closed.
     for (int32_t i = 0; i < frames && gateActive; ++i)
     {
@@ -643,7 +644,7 @@ void DelayEngine::applyGate(int32_t frames)
             g = gateLfoRight.read();
             processed.right[i] *= g;
         }
-        if (gateStopping && g >= gateOpenLevel)
+        if (g >= gateOpenLevel)
             stopGate();
     }
 }
@@ -670,8 +671,7 @@ void DelayEngine::modulate(int32_t frames)
         sweptFilter.processRun(processed.left, processed.right, frames);
         break;
     case Modulation::phaser:
-        for (int32_t i = 0; i < frames; ++i)
-            phaser.process(processed.left[i], processed.right[i]);
+        phaser.processRun(processed.left, processed.right, frames);
         break;
     case Modulation::chorus:
         for (int32_t i = 0; i < frames; ++i)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/DiffusionNetwork.h"
 
+#include <algorithm>
+
 namespace ZarnikCore
 {
 
@@ -58,32 +60,60 @@ void DiffusionNetwork::clear()
     outerRight.clear();
 }
 
-__m128d DiffusionNetwork::diffusePair(__m128d x)
-{
-    __m128d loop = _mm_set_pd(outerRight.pending, outerLeft.pending);
-    for (int32_t i = 0; i < innerCount; ++i)
-    {
-        const __m128d delayed = _mm_set_pd(innerRight[i].pending, innerLeft[i].pending);
-        loop = AllpassLine::tickPair(innerLeft[i], innerRight[i], loop, delayed);
-    }
-    // The outer lines' delayed term comes back through the inner chain.
-    _mm_storel_pd(&outerLeft.filteredSample, loop);
-    _mm_storeh_pd(&outerRight.filteredSample, loop);
-    return AllpassLine::tickPair(outerLeft, outerRight, x, loop);
-}
-
 void DiffusionNetwork::process(double inL, double inR, double* outL, double* outR)
 {
+    double left = inL;
+    double right = inR;
+    processRun(&left, &right, 1);
+    *outL = left;
+    *outR = right;
+}
+
+void DiffusionNetwork::processRun(double* left, double* right, int32_t frames)
+{
     if (amount <= 0.0)
-    {
-        *outL = inL;
-        *outR = inR;
         return;
+    // Within a block no longer than the outer delay, every delayed term of the outer lines was
+    // written before the block.
+    const int32_t longest = std::clamp(outerLength, 1, blockFrames);
+    for (int32_t start = 0; start < frames; start += longest)
+        diffuseBlock(left + start, right + start, std::min(frames - start, longest));
+}
+
+// Each line runs through the whole block in turn: the inner chain on the outer lines' delayed
+// terms, then the outer lines, whose delayed term is what came back through the chain.
+void DiffusionNetwork::diffuseBlock(double* left, double* right, int32_t frames)
+{
+    __m128d input[blockFrames];
+    __m128d loop[blockFrames];
+    loop[0] = _mm_set_pd(outerRight.pending, outerLeft.pending);
+    int32_t read = outerLeft.readIndex;
+    for (int32_t n = 0; n < frames; ++n)
+    {
+        input[n] = _mm_set_pd(right[n], left[n]);
+        if (n > 0)
+        {
+            read = outerLeft.indexAfter(read);
+            loop[n] = _mm_set_pd(outerRight.buffer[read], outerLeft.buffer[read]);
+        }
     }
-    const __m128d x = _mm_set_pd(inR, inL);
-    const __m128d mixed = _mm_set1_pd(1.0 - amount) * x + _mm_set1_pd(amount) * diffusePair(x);
-    _mm_storel_pd(outL, mixed);
-    _mm_storeh_pd(outR, mixed);
+    for (int32_t i = 0; i < innerCount; ++i)
+        AllpassLine::tickPairRun<AllpassLine::DelayedTerm::pending>(innerLeft[i], innerRight[i],
+                                                                    loop, nullptr, frames);
+    _mm_storel_pd(&outerLeft.filteredSample, loop[frames - 1]);
+    _mm_storeh_pd(&outerRight.filteredSample, loop[frames - 1]);
+    __m128d diffused[blockFrames];
+    std::copy(input, input + frames, diffused);
+    AllpassLine::tickPairRun<AllpassLine::DelayedTerm::given>(outerLeft, outerRight, diffused, loop,
+                                                              frames);
+    const __m128d dryPart = _mm_set1_pd(1.0 - amount);
+    const __m128d wetPart = _mm_set1_pd(amount);
+    for (int32_t n = 0; n < frames; ++n)
+    {
+        const __m128d mixed = dryPart * input[n] + wetPart * diffused[n];
+        _mm_storel_pd(&left[n], mixed);
+        _mm_storeh_pd(&right[n], mixed);
+    }
 }
 
 } // namespace ZarnikCore

@@ -28,9 +28,13 @@ public:
     void prepare(double fs);
     void clear();
     void process(double inL, double inR, double* outL, double* outR);
+    // Processes `frames` frames in place, frame by frame as process() does: the same samples.
+    void processRun(double* left, double* right, int32_t frames);
 
 private:
-    __m128d diffusePair(__m128d x);
+    static constexpr int32_t blockFrames = 64;
+
+    void diffuseBlock(double* left, double* right, int32_t frames);
 };
 
 } // namespace ZarnikCore

@@ -89,6 +89,11 @@ double DynamicsProcessor::levelExponent(const EnvelopeDetector& detector) const
 __m128d DynamicsProcessor::gainPair(__m128d rawEnvelopes)
 {
     refreshGainTerms();
+    return cachedGainPair(rawEnvelopes);
+}
+
+inline __m128d DynamicsProcessor::cachedGainPair(__m128d rawEnvelopes)
+{
     const double rawLeft = _mm_cvtsd_f64(rawEnvelopes);
     const double rawRight = _mm_cvtsd_f64(_mm_unpackhi_pd(rawEnvelopes, rawEnvelopes));
     const bool quarterPower = mode >= compressor && mode <= gate && !(kneeDb > 0.0) &&
@@ -116,6 +121,27 @@ void DynamicsProcessor::process(double inL, double inR, double* outL, double* ou
         _mm_storel_pd(gainL, gains);
     if (gainR != nullptr)
         _mm_storeh_pd(gainR, gains);
+}
+
+void DynamicsProcessor::processRun(const double* keyLeft, const double* keyRight, double* left,
+                                   double* right, int32_t frames)
+{
+    if (frames <= 0)
+        return;
+    refreshGainTerms();
+    const __m128d makeUp = _mm_set1_pd(outputGain);
+    for (int32_t n = 0; n < frames; ++n)
+    {
+        const __m128d input = _mm_set_pd(right[n], left[n]);
+        const __m128d detected = useSidechain ? _mm_set_pd(keyRight[n], keyLeft[n]) : input;
+        const __m128d gains =
+            cachedGainPair(EnvelopeDetector::trackPair(detectorLeft, detectorRight, detected));
+        const __m128d output = gains * input * makeUp;
+        _mm_storel_pd(&left[n], output);
+        _mm_storeh_pd(&right[n], output);
+    }
+    sidechainLeft = keyLeft[frames - 1];
+    sidechainRight = keyRight[frames - 1];
 }
 
 } // namespace ZarnikCore

@@ -37,6 +37,10 @@ public:
                        int32_t detectMode);
     // gainL and gainR may be null.
     void process(double inL, double inR, double* outL, double* outR, double* gainL, double* gainR);
+    // process on `frames` frames in place with the side chain keyLeft/keyRight, as if
+    // sidechainLeft/sidechainRight were set to them before each frame: the same samples.
+    void processRun(const double* keyLeft, const double* keyRight, double* left, double* right,
+                    int32_t frames);
     // The gain for a detector level in dB (the reference form of the gain law).
     double gainForLevelDb(double levelDb) const;
 
@@ -45,6 +49,9 @@ private:
     double gainFor(double exponent, const EnvelopeDetector& detector, double rawEnvelope);
     // gainFor on both channels, left in the low lane.
     __m128d gainPair(__m128d rawEnvelopes);
+    // gainPair once the cached terms are up to date. Inlined into the run, which calls it
+    // every frame.
+    [[gnu::always_inline]] __m128d cachedGainPair(__m128d rawEnvelopes);
     // The power of the raw envelope that the gain law without knee applies.
     double levelExponent(const EnvelopeDetector& detector) const;
     // Recomputes the cached terms of the gain law when one of their inputs has changed: the

@@ -3,6 +3,8 @@
 
 #include <emmintrin.h>
 
+#include <cstdint>
+
 namespace ZarnikCore
 {
 
@@ -12,5 +14,7 @@ namespace ZarnikCore
 double overdriveSample(double x, double amount);
 // The same curve for a left/right pair at once.
 __m128d overdrivePair(__m128d x, double amount);
+// overdrivePair for `frames` frames of a left and a right channel, in place.
+void overdriveRun(double* left, double* right, int32_t frames, double amount);
 
 } // namespace ZarnikCore

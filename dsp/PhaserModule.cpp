@@ -57,39 +57,81 @@ void PhaserModule::configure(double intensity, double rateHz, double depth)
     lfo.amplitude = depth;
 }
 
-void PhaserModule::sweepStages(double lfoValue)
+void PhaserModule::processRun(double* left, double* right, int32_t frames)
+{
+    for (int32_t start = 0; start < frames; start += blockFrames)
+        processBlock(left + start, right + start, std::min(frames - start, blockFrames));
+}
+
+// The coefficients do not depend on the signal, so they are computed for the whole block
+// first, two frames at a time; what is left frame by frame is the chain of allpasses, which
+// feeds back from one frame to the next.
+void PhaserModule::processBlock(double* left, double* right, int32_t frames)
+{
+    alignas(16) double lfoValues[blockFrames];
+    alignas(16) BlockCoefficients coefficients;
+    lfo.readRun(lfoValues, frames);
+    if (frames % 2 != 0)
+        lfoValues[frames] = lfoValues[frames - 1];
+    sweepCoefficients(lfoValues, coefficients, frames);
+
+    const __m128d feedback = _mm_set1_pd(feedbackAmount);
+    __m128d chain[blockFrames];
+    __m128d chainOutput = _mm_set_pd(feedbackRight, feedbackLeft);
+    for (int32_t n = 0; n < frames; ++n)
+    {
+        const __m128d dry = _mm_set_pd(right[n], left[n]);
+        if (stageCount == 0)
+        {
+            chainOutput = chain[n] = dry + feedback * chainOutput;
+            continue;
+        }
+        __m128d x = stages[0].tickPairFedBack(dry, feedback, chainOutput, coefficients[0][n]);
+        for (int32_t i = 1; i < stageCount; ++i)
+            x = stages[i].tickPair(x, coefficients[i][n]);
+        chainOutput = chain[n] = x;
+    }
+    _mm_storel_pd(&feedbackLeft, chainOutput);
+    _mm_storeh_pd(&feedbackRight, chainOutput);
+    filter.processPairRun(chain, frames);
+    const __m128d wet = _mm_set1_pd(wetGain);
+    const __m128d dry = _mm_set1_pd(dryGain);
+    for (int32_t n = 0; n < frames; ++n)
+    {
+        const __m128d y = wet * chain[n] + dry * _mm_set_pd(right[n], left[n]);
+        _mm_storel_pd(&left[n], y);
+        _mm_storeh_pd(&right[n], y);
+    }
+    for (int32_t i = 0; i < stageCount; ++i)
+        stages[i].coefficient = coefficients[i][frames - 1];
+}
+
+void PhaserModule::sweepCoefficients(const double* lfoValues, BlockCoefficients& coefficients,
+                                     int32_t frames) const
 {
     if (logSweep)
     {
-        const double decadeSweep = FastMath::exp(lfoValue * std::numbers::ln10);
-        int32_t i = 0;
-        for (; i + 1 < stageCount; i += 2)
-            PhaserStage::setFrequencies(stages[i], stages[i + 1],
-                                        _mm_set_pd(stages[i + 1].minHz, stages[i].minHz) *
-                                            _mm_set1_pd(decadeSweep));
-        if (i < stageCount)
-            stages[i].setFrequency(stages[i].minHz * decadeSweep);
-    }
-    else
-    {
+        alignas(16) double decadeSweeps[blockFrames];
+        for (int32_t n = 0; n < frames; n += 2)
+            _mm_store_pd(decadeSweeps + n, FastMath::expPair(_mm_load_pd(lfoValues + n) *
+                                                             _mm_set1_pd(std::numbers::ln10)));
         for (int32_t i = 0; i < stageCount; ++i)
-            stages[i].setFrequency(stages[i].minHz +
-                                   (stages[i].maxHz - stages[i].minHz) * lfoValue);
+        {
+            const __m128d lowest = _mm_set1_pd(stages[i].minHz);
+            for (int32_t n = 0; n < frames; n += 2)
+                _mm_store_pd(&coefficients[i][n],
+                             stages[i].coefficientsAt(lowest * _mm_load_pd(decadeSweeps + n)));
+        }
+        return;
     }
-}
-
-void PhaserModule::process(double& left, double& right)
-{
-    sweepStages(lfo.read());
-    const __m128d dry = _mm_set_pd(right, left);
-    __m128d x = dry + _mm_set1_pd(feedbackAmount) * _mm_set_pd(feedbackRight, feedbackLeft);
     for (int32_t i = 0; i < stageCount; ++i)
-        x = stages[i].tickPair(x);
-    _mm_storel_pd(&feedbackLeft, x);
-    _mm_storeh_pd(&feedbackRight, x);
-    const __m128d wet = _mm_set1_pd(wetGain) * filter.processPair(x) + _mm_set1_pd(dryGain) * dry;
-    _mm_storel_pd(&left, wet);
-    _mm_storeh_pd(&right, wet);
+    {
+        const __m128d lowest = _mm_set1_pd(stages[i].minHz);
+        const __m128d range = _mm_set1_pd(stages[i].maxHz - stages[i].minHz);
+        for (int32_t n = 0; n < frames; n += 2)
+            _mm_store_pd(&coefficients[i][n],
+                         stages[i].coefficientsAt(lowest + range * _mm_load_pd(lfoValues + n)));
+    }
 }
 
 } // namespace ZarnikCore

@@ -32,10 +32,20 @@ public:
     void prepare(double fs, int32_t stages);
     // intensity 0..1 sets the feedback (0.9 at full intensity); depth 0..1 the LFO amplitude.
     void configure(double intensity, double rateHz, double depth);
-    void process(double& left, double& right);
+    // Processes `frames` frames in place, frame by frame as process() does.
+    void processRun(double* left, double* right, int32_t frames);
+    void process(double& left, double& right) { processRun(&left, &right, 1); }
 
 private:
-    void sweepStages(double lfoValue);
+    // Frames whose coefficients are computed ahead of the allpass chain (an even number).
+    static constexpr int32_t blockFrames = 64;
+    using BlockCoefficients = double[maxStages][blockFrames];
+
+    void processBlock(double* left, double* right, int32_t frames);
+    // Each stage's coefficient for each frame, from the LFO values (frames rounded up to an
+    // even number must fit in values).
+    void sweepCoefficients(const double* lfoValues, BlockCoefficients& coefficients,
+                           int32_t frames) const;
 };
 
 } // namespace ZarnikCore

@@ -30,25 +30,38 @@ public:
     // where a rational approximation is as accurate as the library's tan.
     void setFrequency(double frequencyHz)
     {
-        coefficient = _mm_cvtsd_f64(coefficientsFor(_mm_set1_pd(frequencyHz * piOverFs)));
+        coefficient = _mm_cvtsd_f64(coefficientsAt(_mm_set1_pd(frequencyHz)));
     }
-    // setFrequency for two stages at once, the first in the low lane.
-    static void setFrequencies(PhaserStage& first, PhaserStage& second, __m128d frequencyHz)
+    // The coefficients setFrequency gives for two frequencies at once.
+    __m128d coefficientsAt(__m128d frequencyHz) const
     {
-        const __m128d c =
-            coefficientsFor(frequencyHz * _mm_set_pd(second.piOverFs, first.piOverFs));
-        _mm_storel_pd(&first.coefficient, c);
-        _mm_storeh_pd(&second.coefficient, c);
+        return coefficientsFor(frequencyHz * _mm_set1_pd(piOverFs));
     }
 
     double tickLeft(double x) { return tick(x, x1[0], y1[0]); }
     double tickRight(double x) { return tick(x, x1[1], y1[1]); }
     // Both channels at once, the left in the low lane; the same results as the two calls.
-    __m128d tickPair(__m128d x)
+    __m128d tickPair(__m128d x) { return tickPair(x, coefficient); }
+    // tickPair with the coefficient c in place of the stored one. The terms of the previous
+    // frame are summed first, so a chain of stages waits for one product and one subtraction
+    // per stage.
+    __m128d tickPair(__m128d x, double c)
     {
-        const __m128d c = _mm_set1_pd(coefficient);
-        const __m128d y = _mm_load_pd(x1) - c * x + c * _mm_load_pd(y1);
+        const __m128d cc = _mm_set1_pd(c);
+        const __m128d y = (_mm_load_pd(x1) + cc * _mm_load_pd(y1)) - cc * x;
         _mm_store_pd(x1, x);
+        _mm_store_pd(y1, y);
+        return y;
+    }
+    // tickPair(dry + gain * fedBack, c) with the products of dry and of the gain worked out
+    // ahead, so that a chain fed back into this stage waits for one product and one
+    // subtraction here too.
+    __m128d tickPairFedBack(__m128d dry, __m128d gain, __m128d fedBack, double c)
+    {
+        const __m128d cc = _mm_set1_pd(c);
+        const __m128d y =
+            ((_mm_load_pd(x1) + cc * _mm_load_pd(y1)) - cc * dry) - (cc * gain) * fedBack;
+        _mm_store_pd(x1, dry + gain * fedBack);
         _mm_store_pd(y1, y);
         return y;
     }
@@ -68,7 +81,7 @@ private:
 
     double tick(double x, double& previousX, double& previousY) const
     {
-        const double y = previousX - coefficient * x + coefficient * previousY;
+        const double y = (previousX + coefficient * previousY) - coefficient * x;
         previousX = x;
         previousY = y;
         return y;

@@ -56,23 +56,36 @@ public:
     // coefficients with the states of `left` and `right`.
     void tickPair(__m128d& x, Trapezoidal& left, Trapezoidal& right, int32_t filterType) const
     {
+        tickPairRun(&x, 1, left, right, filterType);
+    }
+    // tickPair for `frames` frames in turn, x[n] in and out, the states held in registers.
+    void tickPairRun(__m128d* x, int32_t frames, Trapezoidal& left, Trapezoidal& right,
+                     int32_t filterType) const
+    {
+        const Mix& mix = mixFor(filterType);
+        const __m128d inputWeight = _mm_set1_pd(mix.input);
+        const __m128d bandWeight = _mm_set1_pd(mix.band + mix.bandTimesK * k);
+        const __m128d lowWeight = _mm_set1_pd(mix.low);
+        const __m128d tiny = _mm_set1_pd(smallestNormalFloat);
         __m128d s1Pair = _mm_set_pd(right.s1, left.s1);
         __m128d s2Pair = _mm_set_pd(right.s2, left.s2);
-        const __m128d drive = x - s2Pair;
-        const __m128d t1 = s1Pair * _mm_set1_pd(g1) + _mm_set1_pd(g0) * drive;
-        const __m128d t2 = drive * _mm_set1_pd(g2) + _mm_set1_pd(g0) * s1Pair;
-        const __m128d band = s1Pair + t1;
-        const __m128d low = s2Pair + t2;
-        s1Pair += _mm_set1_pd(2.0) * t1;
-        s2Pair += _mm_set1_pd(2.0) * t2;
+        for (int32_t n = 0; n < frames; ++n)
+        {
+            const __m128d drive = x[n] - s2Pair;
+            const __m128d t1 = s1Pair * _mm_set1_pd(g1) + _mm_set1_pd(g0) * drive;
+            const __m128d t2 = drive * _mm_set1_pd(g2) + _mm_set1_pd(g0) * s1Pair;
+            const __m128d band = s1Pair + t1;
+            const __m128d low = s2Pair + t2;
+            s1Pair += _mm_set1_pd(2.0) * t1;
+            s2Pair += _mm_set1_pd(2.0) * t2;
+            const __m128d y = inputWeight * x[n] + bandWeight * band + lowWeight * low;
+            const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), y);
+            x[n] = _mm_andnot_pd(_mm_cmplt_pd(magnitude, tiny), y);
+        }
         _mm_storel_pd(&left.s1, s1Pair);
         _mm_storeh_pd(&right.s1, s1Pair);
         _mm_storel_pd(&left.s2, s2Pair);
         _mm_storeh_pd(&right.s2, s2Pair);
-        const __m128d y = mixed(mixFor(filterType), x, band, low);
-        const __m128d tiny = _mm_set1_pd(smallestNormalFloat);
-        const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), y);
-        x = _mm_andnot_pd(_mm_cmplt_pd(magnitude, tiny), y);
     }
 
 private:

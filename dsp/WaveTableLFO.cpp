@@ -117,11 +117,9 @@ Tables buildTables()
     return tables;
 }
 
-// Brings a phase into 0..1024; a plain subtraction in the usual case.
-double wrapped(double position)
+// wrapped for a phase outside 0..1024: once a cycle, kept out of the readers' loops.
+[[gnu::noinline]] double wrappedFromOutside(double position)
 {
-    if (position >= 0.0 && position < sizeAsDouble)
-        return position;
     if (position >= sizeAsDouble && position < 2.0 * sizeAsDouble)
         return position - sizeAsDouble;
     if (!std::isfinite(position))
@@ -129,6 +127,12 @@ double wrapped(double position)
     const double reduced = std::fmod(position, sizeAsDouble);
     const double positive = reduced < 0.0 ? reduced + sizeAsDouble : reduced;
     return positive < sizeAsDouble ? positive : 0.0; // a tiny negative rounds up to 1024
+}
+
+// Brings a phase into 0..1024; a plain subtraction in the usual case.
+double wrapped(double position)
+{
+    return position >= 0.0 && position < sizeAsDouble ? position : wrappedFromOutside(position);
 }
 
 double interpolated(const Table& table, int32_t index, double fraction)
@@ -203,6 +207,23 @@ double WaveTableLFO::read()
     phase = wrapped(position + increment);
     lastValue = shape(v);
     return scaled(lastValue);
+}
+
+void WaveTableLFO::readRun(double* values, int32_t frames)
+{
+    if (frames <= 0)
+        return;
+    const Table& table = selectedTable(false);
+    double position = wrapped(phase);
+    double shapedValue = lastValue;
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        shapedValue = shape(interpolatedAt(table, position));
+        values[i] = scaled(shapedValue);
+        position = wrapped(position + increment);
+    }
+    phase = position;
+    lastValue = shapedValue;
 }
 
 void WaveTableLFO::readQuadrature(double* main, double* quadrature)

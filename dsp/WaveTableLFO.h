@@ -39,6 +39,8 @@ public:
     void initialise();
     void setRate(double hz);
     double read();
+    // `frames` successive reads into values: the same values, phase and lastValue.
+    void readRun(double* values, int32_t frames);
     void readQuadrature(double* main, double* quadrature);
     // Interpolated value of the selected table, without inversion, mapping or amplitude.
     double valueAtPhase(double position) const;

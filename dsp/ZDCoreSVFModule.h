@@ -44,9 +44,14 @@ public:
     // Both channels at once, the left in the low lane; the same results as the two calls.
     __m128d processPair(__m128d x)
     {
-        for (int32_t i = 0; i < stageCount; ++i)
-            leftStages[i].tickPair(x, leftStages[i], rightStages[i], filterType);
+        processPairRun(&x, 1);
         return x;
+    }
+    // processPair for `frames` pairs in turn, in place.
+    void processPairRun(__m128d* x, int32_t frames)
+    {
+        for (int32_t i = 0; i < stageCount; ++i)
+            leftStages[i].tickPairRun(x, frames, leftStages[i], rightStages[i], filterType);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <vector>
 
 using ZarnikCore::DiffusionNetwork;
 
@@ -128,4 +129,48 @@ TEST(DiffusionNetwork, ClearSilencesTheTail)
     // And it still diffuses afterwards.
     network->process(1.0, 0.0, &left, &right);
     EXPECT_DOUBLE_EQ(left, 0.2 + 0.8 * 0.7);
+}
+
+// The nested allpass written out frame by frame with each line's own tick: the inner chain
+// runs on the outer line's delayed sample and its result is the outer line's delayed term.
+TEST(DiffusionNetwork, RunsOfAnyLengthGiveTheSamplesOfTheNestedAllpassFrameByFrame)
+{
+    // At 400 Hz the outer delay (38 samples) is shorter than a block of the run.
+    for (const double fs : {48000.0, 8000.0, 400.0})
+    {
+        const auto network = preparedNetwork(fs, 0.6);
+        const auto reference = preparedNetwork(fs, 0.6);
+        const auto diffuse = [](DiffusionNetwork& lines, double x, bool leftChannel)
+        {
+            auto& inner = leftChannel ? lines.innerLeft : lines.innerRight;
+            auto& outer = leftChannel ? lines.outerLeft : lines.outerRight;
+            double loop = outer.pending;
+            for (auto& line : inner)
+                loop = line.tick(loop);
+            outer.filteredSample = loop;
+            return 0.4 * x + 0.6 * outer.tick(x);
+        };
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> noise(-1.0, 1.0);
+        std::uniform_int_distribution<int32_t> runLength(1, 150);
+        for (int32_t run = 0; run < 300; ++run)
+        {
+            std::vector<double> left(static_cast<size_t>(runLength(random)));
+            std::vector<double> right(left.size());
+            for (size_t n = 0; n < left.size(); ++n)
+            {
+                left[n] = noise(random);
+                right[n] = noise(random);
+            }
+            const std::vector<double> inLeft = left;
+            const std::vector<double> inRight = right;
+            network->processRun(left.data(), right.data(), static_cast<int32_t>(left.size()));
+            for (size_t n = 0; n < left.size(); ++n)
+            {
+                ASSERT_EQ(left[n], diffuse(*reference, inLeft[n], true)) << fs << ", run " << run;
+                ASSERT_EQ(right[n], diffuse(*reference, inRight[n], false))
+                    << fs << ", run " << run;
+            }
+        }
+    }
 }

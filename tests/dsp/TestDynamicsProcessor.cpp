@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 using ZarnikCore::DynamicsProcessor;
 using ZarnikCore::EnvelopeDetector;
@@ -103,3 +106,58 @@ TEST(DynamicsProcessor, SoftKneeBendsGraduallyIntoTheSlope)
 }
 
 } // namespace
+
+TEST(DynamicsProcessor, RunGivesTheSamplesOfFrameByFrameProcessing)
+{
+    struct Setting
+    {
+        int32_t mode;
+        double ratio;
+        double kneeDb;
+        bool useSidechain;
+    };
+    const Setting settings[] = {
+        {DynamicsProcessor::compressor, 2.0, 0.0, true},  // the ducker
+        {DynamicsProcessor::compressor, 4.0, 6.0, false}, // knee, another power
+        {DynamicsProcessor::expander, 2.0, 0.0, true},
+    };
+    for (const Setting& setting : settings)
+    {
+        DynamicsProcessor run;
+        run.initDetectors(48000.0, 10.0, 100.0, true, EnvelopeDetector::rootMeanSquare);
+        run.mode = setting.mode;
+        run.ratio = setting.ratio;
+        run.kneeDb = setting.kneeDb;
+        run.useSidechain = setting.useSidechain;
+        DynamicsProcessor single = run;
+        std::mt19937 random(2);
+        std::uniform_real_distribution<double> noise(-1.0, 1.0);
+        for (int32_t block = 0; block < 40; ++block)
+        {
+            // The threshold moves between runs, as the ducking control moves it.
+            run.thresholdDb = single.thresholdDb = -3.0 * (block % 7);
+            const auto frames = static_cast<size_t>(1 + block * 3 % 64);
+            std::vector<double> keyLeft(frames), keyRight(frames), left(frames), right(frames);
+            for (size_t n = 0; n < frames; ++n)
+            {
+                keyLeft[n] = noise(random);
+                keyRight[n] = 0.5 * noise(random);
+                left[n] = noise(random);
+                right[n] = 0.1 * noise(random);
+            }
+            std::vector<double> expectedLeft = left;
+            std::vector<double> expectedRight = right;
+            run.processRun(keyLeft.data(), keyRight.data(), left.data(), right.data(),
+                           static_cast<int32_t>(frames));
+            for (size_t n = 0; n < frames; ++n)
+            {
+                single.sidechainLeft = keyLeft[n];
+                single.sidechainRight = keyRight[n];
+                single.process(expectedLeft[n], expectedRight[n], &expectedLeft[n],
+                               &expectedRight[n], nullptr, nullptr);
+                ASSERT_EQ(left[n], expectedLeft[n]) << setting.mode << ", block " << block;
+                ASSERT_EQ(right[n], expectedRight[n]) << setting.mode << ", block " << block;
+            }
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 using ZarnikCore::overdriveSample;
 
@@ -144,5 +145,29 @@ TEST(Overdrive, SmallSignalGainFollowsTheCurve)
         EXPECT_NEAR(1.5 * 0.686306 * curveK(c.amount) * limitLevel(c.amount), c.gain, 1e-3);
         for (const double x : {1e-12, -1e-12})
             EXPECT_NEAR(overdriveSample(x, c.amount) / x, c.gain, 1e-3 * c.gain) << c.amount;
+    }
+}
+
+TEST(Overdrive, RunGivesTheSamplesOfTheCurveFrameByFrame)
+{
+    std::vector<double> left;
+    std::vector<double> right;
+    for (int32_t n = 0; n < 101; ++n)
+    {
+        left.push_back(std::sin(0.37 * n) * std::pow(10.0, n % 9 - 4));
+        right.push_back(-0.03 * n + (n == 50 ? 1e300 : 0.0));
+    }
+    for (const double amount : {0.05, 0.5, 35.0, 70.0})
+    {
+        std::vector<double> runLeft = left;
+        std::vector<double> runRight = right;
+        ZarnikCore::overdriveRun(runLeft.data(), runRight.data(), 101, amount);
+        for (size_t n = 0; n < left.size(); ++n)
+        {
+            ASSERT_EQ(runLeft[n], ZarnikCore::overdriveSample(left[n], amount))
+                << amount << " " << n;
+            ASSERT_EQ(runRight[n], ZarnikCore::overdriveSample(right[n], amount))
+                << amount << " " << n;
+        }
     }
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/PhaserModule.h"
+#include "dsp/WaveTableLFO.h"
+#include "dsp/ZDCoreSVFModule.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 
 using ZarnikCore::PhaserModule;
 using ZarnikCore::PhaserStage;
+using ZarnikCore::WaveTableLFO;
+using ZarnikCore::ZDCoreSVFModule;
 
 namespace
 {
@@ -68,6 +72,88 @@ std::vector<double> notchesHz(const std::vector<double>& frequencies, const std:
             notches.push_back(frequencies[i]);
     return notches;
 }
+
+struct PhaserSetting
+{
+    double sampleRate;
+    int32_t stages;
+    double intensity;
+    double rateHz;
+    double depth;
+    bool logSweep;
+};
+
+// The phaser written out as its formulas, frame by frame: the unipolar sine read from the
+// table with linear interpolation, a power of ten for the sweep, the library's tangent for
+// every coefficient, the allpass difference equation and the 18 kHz output low-pass.
+class StraightforwardPhaser
+{
+public:
+    StraightforwardPhaser(const PhaserSetting& setting, const PhaserModule& phaser)
+        : setting(setting), phaser(phaser)
+    {
+        filter.filterType = 0;
+        filter.stageCount = 1;
+        filter.reset();
+        filter.setSampleRate(setting.sampleRate);
+        filter.setParameters(18000.0, 0.707, 0.0);
+    }
+
+    void process(double& left, double& right)
+    {
+        const double sweep = lfoValue();
+        double x[2] = {left + 0.9 * setting.intensity * chainOutput[0],
+                       right + 0.9 * setting.intensity * chainOutput[1]};
+        for (int32_t i = 0; i < setting.stages; ++i)
+        {
+            const double c = coefficient(i, sweep);
+            for (int32_t channel = 0; channel < 2; ++channel)
+            {
+                const double y =
+                    previousIn[i][channel] - c * x[channel] + c * previousOut[i][channel];
+                previousIn[i][channel] = x[channel];
+                previousOut[i][channel] = y;
+                x[channel] = y;
+            }
+        }
+        chainOutput[0] = x[0];
+        chainOutput[1] = x[1];
+        left = 0.7 * filter.processLeft(x[0]) + 0.7 * left;
+        right = 0.7 * filter.processRight(x[1]) + 0.7 * right;
+    }
+
+private:
+    double lfoValue()
+    {
+        const WaveTableLFO::Table& sine = WaveTableLFO::sharedTables()[0];
+        const auto index = static_cast<size_t>(phase);
+        const double fraction = phase - static_cast<double>(index);
+        const double s = (1.0 - fraction) * sine[index] + fraction * sine[(index + 1) % 1024];
+        phase = std::fmod(phase + setting.rateHz * 1024.0 / setting.sampleRate, 1024.0);
+        return setting.depth * (0.5 * s + 0.5) - 0.5 * setting.depth + 0.5;
+    }
+
+    double coefficient(int32_t stage, double sweep) const
+    {
+        const PhaserStage& range = phaser.stages[stage];
+        const double frequencyHz = setting.logSweep
+                                       ? range.minHz * std::pow(10.0, sweep)
+                                       : range.minHz + (range.maxHz - range.minHz) * sweep;
+        // At or past a quarter turn, the pole of the tangent, the angle is held at 0.98 of it.
+        const double angle = pi * frequencyHz / setting.sampleRate;
+        const double limitedAngle = angle >= pi / 2.0 ? 0.98 * pi / 2.0 : angle;
+        const double t = std::tan(limitedAngle);
+        return (1.0 - t) / (1.0 + t);
+    }
+
+    PhaserSetting setting;
+    const PhaserModule& phaser;
+    ZDCoreSVFModule filter;
+    double phase = 0.0;
+    double chainOutput[2] = {};
+    double previousIn[PhaserModule::maxStages][2] = {};
+    double previousOut[PhaserModule::maxStages][2] = {};
+};
 
 } // namespace
 
@@ -256,5 +342,51 @@ TEST(PhaserModule, OutputLowPassStaysStableAtLowSampleRates)
         }
         EXPECT_TRUE(std::isfinite(largest)) << rate;
         EXPECT_LT(largest, 50.0) << rate;
+    }
+}
+
+TEST(PhaserModule, RunsOfAnyLengthFollowTheFormulasWithin1e9)
+{
+    const PhaserSetting settings[] = {
+        {48000.0, 6, 1.0, 5.0, 1.0, true},  {44100.0, 6, 0.5, 0.3, 0.6, true},
+        {22050.0, 6, 1.0, 2.0, 1.0, true},  {96000.0, 12, 1.0, 11.0, 1.0, false},
+        {48000.0, 5, 0.8, 40.0, 1.0, true}, {48000.0, 0, 0.9, 1.0, 1.0, true},
+    };
+    for (const PhaserSetting& setting : settings)
+    {
+        PhaserModule phaser;
+        phaser.prepare(setting.sampleRate, setting.stages);
+        phaser.logSweep = setting.logSweep;
+        phaser.configure(setting.intensity, setting.rateHz, setting.depth);
+        StraightforwardPhaser reference(setting, phaser);
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> noise(-1.0, 1.0);
+        std::uniform_int_distribution<int32_t> runLength(1, 150);
+        const auto frames = static_cast<int32_t>(setting.sampleRate);
+        double largestDifference = 0.0;
+        for (int32_t start = 0; start < frames;)
+        {
+            const int32_t length = std::min(runLength(random), frames - start);
+            std::vector<double> left(static_cast<size_t>(length));
+            std::vector<double> right(static_cast<size_t>(length));
+            for (int32_t n = 0; n < length; ++n)
+            {
+                left[static_cast<size_t>(n)] = noise(random);
+                right[static_cast<size_t>(n)] = noise(random);
+            }
+            std::vector<double> expectedLeft = left;
+            std::vector<double> expectedRight = right;
+            phaser.processRun(left.data(), right.data(), length);
+            for (size_t n = 0; n < left.size(); ++n)
+            {
+                reference.process(expectedLeft[n], expectedRight[n]);
+                largestDifference =
+                    std::max({largestDifference, std::fabs(left[n] - expectedLeft[n]),
+                              std::fabs(right[n] - expectedRight[n])});
+            }
+            start += length;
+        }
+        EXPECT_LT(largestDifference, 1e-9)
+            << setting.sampleRate << " Hz, " << setting.stages << " stages";
     }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 using ZarnikCore::WaveTableLFO;
 
@@ -259,4 +260,45 @@ TEST(WaveTableLFO, OscillatorsShareOneSetOfTables)
     const WaveTableLFO b;
     EXPECT_EQ(a.tables, b.tables);
     EXPECT_EQ(a.tables, &WaveTableLFO::sharedTables());
+}
+
+TEST(WaveTableLFO, ReadRunGivesTheValuesOfSuccessiveReads)
+{
+    struct Case
+    {
+        int32_t waveform;
+        int32_t bandLimited;
+        bool invert;
+        int32_t unipolar;
+        double amplitude;
+        double increment;
+    };
+    const Case cases[] = {
+        {0, 0, false, 1, 1.0, 0.1},   {1, 0, true, 0, 0.3, 3.7},     {2, 1, false, 1, 0.6, 300.5},
+        {3, 1, true, 1, 1.0, 1023.9}, {4, 0, false, 0, 0.8, 2500.0}, {0, 1, false, 1, 0.0, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        WaveTableLFO lfo;
+        lfo.initialise();
+        lfo.waveform = c.waveform;
+        lfo.bandLimited = c.bandLimited;
+        lfo.invert = c.invert;
+        lfo.unipolar = c.unipolar;
+        lfo.amplitude = c.amplitude;
+        lfo.increment = c.increment;
+        lfo.resetPhase(123.0);
+        WaveTableLFO run = lfo;
+        for (const int32_t frames : {1, 7, 64, 0, 300})
+        {
+            std::vector<double> values(static_cast<size_t>(frames) + 1, -9.0);
+            run.readRun(values.data(), frames);
+            for (int32_t n = 0; n < frames; ++n)
+                ASSERT_EQ(values[static_cast<size_t>(n)], lfo.read())
+                    << c.waveform << ", frame " << n << " of " << frames;
+            EXPECT_EQ(values.back(), -9.0);
+            EXPECT_EQ(run.phase, lfo.phase);
+            EXPECT_EQ(run.lastValue, lfo.lastValue);
+        }
+    }
 }
