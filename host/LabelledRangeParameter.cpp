@@ -5,6 +5,7 @@
 
 #include "pluginterfaces/base/ustring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -71,7 +72,11 @@ bool LabelledRangeParameter::fromString(const TChar* string, ParamValue& valueNo
             return true;
         }
     }
-    return RangeParameter::fromString(string, valueNormalized);
+    double plain = 0.0;
+    if (!scanPlainValue(string, plain))
+        return false;
+    valueNormalized = toNormalized(std::clamp(plain, getMin(), getMax()));
+    return true;
 }
 
 } // namespace VST3Binding

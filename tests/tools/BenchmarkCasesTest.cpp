@@ -2,6 +2,7 @@
 #include "tools/bench/BenchmarkCases.h"
 #include "tools/bench/BenchmarkRig.h"
 #include "tools/bench/BenchmarkTable.h"
+#include "tools/bench/HostPathRig.h"
 #include "tools/render/PlugInRenderer.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,53 @@ TEST(BenchmarkCases, TheAsleepCaseReallySleeps)
     rig.warmUp(2.0);
     EXPECT_TRUE(rig.plugIn().engine.isAsleep());
 }
+
+#ifdef MURMEX_BUNDLE_DIR
+// The host-path cases measure the bundle's VST3 process call around the same work: at the
+// default settings it must render exactly the plug-in object's samples, block for block.
+TEST(HostPathRig, RendersThePlugInObjectsSamplesThroughTheBundle)
+{
+    constexpr int32_t blockFrames = 256;
+    BenchmarkRig engine;
+    HostPathRig host;
+    std::string error;
+    ASSERT_TRUE(engine.setUp(BenchmarkCases::all().front(), error, blockFrames)) << error;
+    ASSERT_TRUE(host.setUp(MURMEX_BUNDLE_DIR, HostBlockLoad::none, blockFrames, error)) << error;
+    size_t differing = 0;
+    for (int block = 0; block < 400; ++block)
+    {
+        engine.processBlock();
+        host.processBlock();
+        differing += engine.lastOutput() != host.lastOutput();
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(peakOf(host.lastOutput()), 0.01f);
+}
+
+// Blocks with a change of every control, or a state loaded before them, keep making sound and
+// move the effect between two settings other than the defaults.
+TEST(HostPathRig, AutomationAndStateLoadsReachTheEffect)
+{
+    HostPathRig plain;
+    std::string error;
+    ASSERT_TRUE(plain.setUp(MURMEX_BUNDLE_DIR, HostBlockLoad::none, 256, error)) << error;
+    const std::vector<char> defaults = plain.savedState();
+    for (const HostBlockLoad load : {HostBlockLoad::automation, HostBlockLoad::stateLoad})
+    {
+        HostPathRig host;
+        ASSERT_TRUE(host.setUp(MURMEX_BUNDLE_DIR, load, 256, error)) << error;
+        std::set<std::vector<char>> states;
+        for (int block = 0; block < 100; ++block)
+        {
+            host.processBlock();
+            states.insert(host.savedState());
+        }
+        EXPECT_GT(peakOf(host.lastOutput()), 0.01f);
+        EXPECT_EQ(states.size(), 2u);
+        EXPECT_EQ(states.count(defaults), 0u);
+    }
+}
+#endif
 
 TEST(BenchmarkTable, RealTimeFactorAndRatioToTheReference)
 {

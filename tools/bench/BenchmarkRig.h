@@ -13,7 +13,8 @@
 class BenchmarkRig
 {
 public:
-    bool setUp(const BenchmarkCase& benchmarkCase, std::string& error);
+    bool setUp(const BenchmarkCase& benchmarkCase, std::string& error,
+               int32_t framesPerBlock = BenchmarkCases::blockFrames);
     // Runs the case's input for a while so that lines, detectors and sleep have settled.
     void warmUp(double seconds);
     void processBlock();
@@ -26,4 +27,5 @@ private:
     std::array<std::vector<float>, 2> inputSignal;
     std::array<std::vector<float>, 2> outputBlock;
     size_t readFrame = 0;
+    int32_t blockFrames = BenchmarkCases::blockFrames;
 };

@@ -17,7 +17,8 @@ std::string BenchmarkTable::format(const std::vector<CaseTiming>& timings, int32
     const auto reference =
         std::find_if(timings.begin(), timings.end(),
                      [](const CaseTiming& t) { return t.name == BenchmarkCases::referenceName; });
-    std::string text = "\ncase              ns/frame   x real time   x reference   (processor time)\n";
+    std::string text =
+        "\ncase              ns/frame   x real time   x reference   (processor time)\n";
     for (const auto& timing : timings)
     {
         char ratio[32] = "-";

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // murmex-bench: the cost of processing per stereo frame at 48 kHz in blocks of 512, for the
 // default settings, a sleeping engine, each feedback-path and modulation effect and all of
-// them at once, beside a bare stereo delay loop. --quick runs each case briefly; any
-// Google Benchmark flag (--benchmark_filter, --benchmark_min_time, ...) is passed through.
+// them at once, beside a bare stereo delay loop. Then, in blocks of 256, the default settings
+// on the plug-in object alone and through the built bundle's VST3 process call; then every
+// continuous control moved off its default, plain, with every control automated and with a
+// state loaded before each block. --quick runs each case
+// briefly; any Google Benchmark flag (--benchmark_filter, --benchmark_min_time, ...) is passed
+// through.
 #include "tools/bench/BenchmarkCases.h"
 #include "tools/bench/BenchmarkRig.h"
 #include "tools/bench/BenchmarkTable.h"
+#include "tools/bench/HostPathRig.h"
 #include "tools/bench/ReferenceStereoDelay.h"
 #include "tools/render/SignalGenerator.h"
 
@@ -15,21 +20,23 @@
 #include <cstdio>
 #include <map>
 #include <string_view>
+#include <utility>
 
 namespace
 {
 constexpr double warmUpSeconds = 2.0;
+constexpr int32_t hostBlockFrames = 256;
 
-void countFrames(benchmark::State& state)
+void countFrames(benchmark::State& state, int32_t blockFrames = BenchmarkCases::blockFrames)
 {
-    state.SetItemsProcessed(state.iterations() * BenchmarkCases::blockFrames);
+    state.SetItemsProcessed(state.iterations() * blockFrames);
 }
 
-void runPlugInCase(benchmark::State& state, const BenchmarkCase& benchmarkCase)
+void runPlugInCase(benchmark::State& state, const BenchmarkCase& benchmarkCase, int32_t blockFrames)
 {
     BenchmarkRig rig;
     std::string error;
-    if (!rig.setUp(benchmarkCase, error))
+    if (!rig.setUp(benchmarkCase, error, blockFrames))
     {
         state.SkipWithError(error.c_str());
         return;
@@ -41,7 +48,26 @@ void runPlugInCase(benchmark::State& state, const BenchmarkCase& benchmarkCase)
         benchmark::DoNotOptimize(rig.lastOutput()[0].data());
         benchmark::ClobberMemory();
     }
-    countFrames(state);
+    countFrames(state, blockFrames);
+}
+
+void runHostPathCase(benchmark::State& state, HostBlockLoad load)
+{
+    HostPathRig rig;
+    std::string error;
+    if (!rig.setUp(MURMEX_BUNDLE_DIR, load, hostBlockFrames, error))
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    rig.warmUp(warmUpSeconds);
+    for (auto _ : state)
+    {
+        rig.processBlock();
+        benchmark::DoNotOptimize(rig.lastOutput()[0].data());
+        benchmark::ClobberMemory();
+    }
+    countFrames(state, hostBlockFrames);
 }
 
 void runReference(benchmark::State& state)
@@ -81,12 +107,13 @@ public:
                 nsPerBlock[run.run_name.function_name] = run.GetAdjustedCPUTime();
     }
 
-    std::vector<CaseTiming> timings(const std::vector<std::string>& order) const
+    // `order`: every case with the frames of its blocks.
+    std::vector<CaseTiming> timings(const std::vector<std::pair<std::string, int32_t>>& order) const
     {
         std::vector<CaseTiming> result;
-        for (const auto& name : order)
+        for (const auto& [name, blockFrames] : order)
             if (const auto found = nsPerBlock.find(name); found != nsPerBlock.end())
-                result.push_back({name, found->second / BenchmarkCases::blockFrames});
+                result.push_back({name, found->second / blockFrames});
         return result;
     }
 
@@ -94,15 +121,34 @@ private:
     std::map<std::string, double> nsPerBlock;
 };
 
-std::vector<std::string> registerCases()
+std::vector<std::pair<std::string, int32_t>> registerCases()
 {
-    std::vector<std::string> order{std::string(BenchmarkCases::referenceName)};
-    benchmark::RegisterBenchmark(order.front().c_str(), runReference)->Unit(benchmark::kNanosecond);
+    std::vector<std::pair<std::string, int32_t>> order{
+        {std::string(BenchmarkCases::referenceName), BenchmarkCases::blockFrames}};
+    benchmark::RegisterBenchmark(order.front().first.c_str(), runReference)
+        ->Unit(benchmark::kNanosecond);
     for (const auto& benchmarkCase : BenchmarkCases::all())
     {
-        order.emplace_back(benchmarkCase.name);
-        benchmark::RegisterBenchmark(order.back().c_str(), runPlugInCase, benchmarkCase)
+        order.emplace_back(benchmarkCase.name, BenchmarkCases::blockFrames);
+        benchmark::RegisterBenchmark(order.back().first.c_str(), runPlugInCase, benchmarkCase,
+                                     BenchmarkCases::blockFrames)
             ->Unit(benchmark::kNanosecond);
+    }
+    // The default settings without and with the host's VST3 process call around them.
+    order.emplace_back("engine_256", hostBlockFrames);
+    benchmark::RegisterBenchmark(order.back().first.c_str(), runPlugInCase,
+                                 BenchmarkCases::all().front(), hostBlockFrames)
+        ->Unit(benchmark::kNanosecond);
+    const std::pair<const char*, HostBlockLoad> hostCases[] = {
+        {"host_256", HostBlockLoad::none},
+        {"host_moved", HostBlockLoad::moved},
+        {"host_automation", HostBlockLoad::automation},
+        {"host_state_load", HostBlockLoad::stateLoad},
+    };
+    for (const auto& [name, load] : hostCases)
+    {
+        order.emplace_back(name, hostBlockFrames);
+        benchmark::RegisterBenchmark(name, runHostPathCase, load)->Unit(benchmark::kNanosecond);
     }
     return order;
 }
@@ -120,7 +166,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
-    const std::vector<std::string> order = registerCases();
+    const auto order = registerCases();
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fputs(BenchmarkTable::format(reporter.timings(order), BenchmarkCases::sampleRate).c_str(),
