@@ -3,8 +3,6 @@
 
 #include "public.sdk/source/vst/vstparameters.h"
 
-#include <string>
-#include <vector>
 
 struct ControlRecord;
 
@@ -15,9 +13,5 @@ namespace VST3Binding
 // published. Meters come back as a PeakParameter at level 0.
 Steinberg::Vst::Parameter* createControlParameter(const ControlRecord& control,
                                                   Steinberg::Vst::ParamID id, float currentPlain);
-
-// Entries of a comma-separated list as the host shows them: every item, empty ones included,
-// with the switch names turned into "OFF" and "ON".
-std::vector<std::string> listEntries(const char* enumList);
 
 } // namespace VST3Binding

@@ -29,7 +29,7 @@ TEST(DelayThreads, DeferredWritesWhileTheAudioThreadProcesses)
             while (!audioDone.load(std::memory_order_acquire))
             {
                 const uint32_t index = position(generator);
-                plugIn->setNormalizedControlValue(index, normalized(generator), false,
+                plugIn->setNormalizedControlValue(index, normalized(generator),
                                                   ControlNotification::Deferred);
                 phaseSum += plugIn->getControlValue(index) + plugIn->engine.currentLfoPhase();
                 plugIn->setJoystickX(normalized(generator), true);
