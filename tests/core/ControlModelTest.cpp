@@ -253,7 +253,8 @@ TEST(ControlModel, FrameworkSetupGivesButtonsPresetsJoystickAndTail)
     EXPECT_TRUE(plugIn.hasCustomEditor);
     EXPECT_EQ(plugIn.tailMs, 500.0f);
     EXPECT_EQ(plugIn.joystickX.controlId, kJoystickXControlId);
-    EXPECT_EQ(plugIn.joystickY.uiIndex, 37);
+    EXPECT_EQ(plugIn.joystickX.uiIndex, kControlCount) << "the axes follow the controls";
+    EXPECT_EQ(plugIn.joystickY.uiIndex, kControlCount + 1);
     EXPECT_STREQ(plugIn.joystickY.name, "MIDI JS Y");
     EXPECT_TRUE(plugIn.joystickX.auxFlag);
 }
