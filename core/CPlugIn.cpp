@@ -66,6 +66,16 @@ bool CPlugIn::processBuffers(float**, float**, uint32_t, uint32_t)
     return true;
 }
 
+bool CPlugIn::processDoubleBuffers(double**, double**, uint32_t, uint32_t)
+{
+    return false;
+}
+
+const char* CPlugIn::valueLabel(uint32_t, int32_t) const
+{
+    return nullptr;
+}
+
 bool CPlugIn::noteOn(uint32_t, uint32_t, uint32_t)
 {
     return true;

@@ -48,6 +48,9 @@ public:
                                      uint32_t outChannels, uint32_t count);
     virtual bool processBuffers(float** inputs, float** outputs, uint32_t channels,
                                 uint32_t frames);
+    // processBuffers on 64-bit host buffers, for a plug-in that sets acceptsDoubleBuffers.
+    virtual bool processDoubleBuffers(double** inputs, double** outputs, uint32_t channels,
+                                      uint32_t frames);
     virtual bool noteOn(uint32_t channel, uint32_t note, uint32_t velocity);
     virtual bool noteOff(uint32_t channel, uint32_t note, uint32_t velocity, bool allNotesOff);
     virtual bool modWheelChanged(uint32_t channel, uint32_t value);
@@ -60,6 +63,8 @@ public:
                                       bool fromHost);
     virtual void freeControlUpdateList(ControlUpdateList* list);
     virtual void* guiMessage(GuiMessage* msg);
+    // The text a control shows for a whole value instead of the number (a note value), or null.
+    virtual const char* valueLabel(uint32_t controlId, int32_t value) const;
     virtual bool processAuxInput(AuxInputInfo* info);
 
     // Value writes. The plain value is limited to the control's range (NaN is ignored), stored in
@@ -85,6 +90,7 @@ public:
     bool isSynth = false;
     bool wantsAllMidi = false;
     bool wantsBufferProcessing = false;
+    bool acceptsDoubleBuffers = false;
     int32_t sampleRate = 44100;
     std::array<std::string, kPresetSlotCount> presetNames;
     std::string pluginName = "Murmex Delay";

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "core/ControlCatalogue.h"
 #include "core/DenormalGuard.h"
 #include "core/RelaxedAtomic.h"
 #include "core/UserFolders.h"
@@ -27,6 +28,21 @@ constexpr double kLevelGlideSeconds = 50.0 * static_cast<double>(0.001f);
 constexpr double kGlideSettledDistance = 0.001;
 constexpr int32_t kSleepDisabledDb = -120;
 constexpr double kSleepDisabledThreshold = 1e-6; // 10^(-120 / 20)
+
+int32_t firstAudibleFrame(const DelayEngine& engine, const float* inLeft, const float* inRight,
+                          int32_t frames)
+{
+    return engine.firstAudibleFrame(inLeft, inRight, frames);
+}
+
+int32_t firstAudibleFrame(const DelayEngine& engine, const double* inLeft, const double* inRight,
+                          int32_t frames)
+{
+    int32_t frame = 0;
+    while (frame < frames && !engine.inputAudible(inLeft[frame], inRight[frame]))
+        ++frame;
+    return frame;
+}
 
 double decibelsToGain(double db)
 {
@@ -78,7 +94,8 @@ StereoDelayPlugIn::StereoDelayPlugIn()
     isSynth = false;
     wantsAllMidi = false;
     wantsBufferProcessing = true;
-    hasCustomEditor = true;
+    acceptsDoubleBuffers = true;
+    hasCustomEditor = PlugInEditor::factory() != nullptr;
     m_ctrlOutputMode = 0;
     m_ctrlPower = 1;
     hostTempo = 60.0;
@@ -212,6 +229,19 @@ bool StereoDelayPlugIn::processSingleBuffer(const float* in, float* out, uint32_
 bool StereoDelayPlugIn::processBuffers(float** inputs, float** outputs, uint32_t channels,
                                        uint32_t frames)
 {
+    return processHostBuffers(inputs, outputs, channels, frames);
+}
+
+bool StereoDelayPlugIn::processDoubleBuffers(double** inputs, double** outputs, uint32_t channels,
+                                             uint32_t frames)
+{
+    return processHostBuffers(inputs, outputs, channels, frames);
+}
+
+template <typename Sample>
+bool StereoDelayPlugIn::processHostBuffers(Sample** inputs, Sample** outputs, uint32_t channels,
+                                           uint32_t frames)
+{
     if (!inputs || !outputs || !inputs[0] || !outputs[0])
         return false;
     DenormalGuard denormalGuard;
@@ -221,13 +251,14 @@ bool StereoDelayPlugIn::processBuffers(float** inputs, float** outputs, uint32_t
     return true;
 }
 
-void StereoDelayPlugIn::processFrames(float** inputs, float** outputs, uint32_t channels,
+template <typename Sample>
+void StereoDelayPlugIn::processFrames(Sample** inputs, Sample** outputs, uint32_t channels,
                                       uint32_t frames)
 {
-    const float* inLeft = inputs[0];
-    const float* inRight = channels == 2 && inputs[1] ? inputs[1] : inLeft;
-    float* outLeft = outputs[0];
-    float* outRight = channels == 2 ? outputs[1] : nullptr;
+    const Sample* inLeft = inputs[0];
+    const Sample* inRight = channels == 2 && inputs[1] ? inputs[1] : inLeft;
+    Sample* outLeft = outputs[0];
+    Sample* outRight = channels == 2 ? outputs[1] : nullptr;
     // Settled smoothers stay settled while their controls hold, which they do within a block.
     const bool gliding = !parameterSmoothingSettled();
     const bool mayFallAsleep = sleepAllowed();
@@ -260,8 +291,9 @@ uint32_t StereoDelayPlugIn::chunkLimit(bool gliding, bool mayFallAsleep) const
                                                : kMaxChunkFrames);
 }
 
-void StereoDelayPlugIn::processChunk(const float* inLeft, const float* inRight, float* outLeft,
-                                     float* outRight, uint32_t frames, bool powerOn)
+template <typename Sample>
+void StereoDelayPlugIn::processChunk(const Sample* inLeft, const Sample* inRight, Sample* outLeft,
+                                     Sample* outRight, uint32_t frames, bool powerOn)
 {
     // Read every input before writing: the host may process in place.
     for (uint32_t i = 0; i < frames; ++i)
@@ -273,22 +305,23 @@ void StereoDelayPlugIn::processChunk(const float* inLeft, const float* inRight, 
     // Without power the outputs receive the input unchanged, while the engine still runs.
     const ZarnikCore::StereoChunk& result = powerOn ? engine.output : engine.input;
     for (uint32_t i = 0; i < frames; ++i)
-        outLeft[i] = static_cast<float>(result.left[i]);
+        outLeft[i] = static_cast<Sample>(result.left[i]);
     if (outRight)
         for (uint32_t i = 0; i < frames; ++i)
-            outRight[i] = static_cast<float>(result.right[i]);
+            outRight[i] = static_cast<Sample>(result.right[i]);
 }
 
-uint32_t StereoDelayPlugIn::writeSilenceUntilAudible(const float* inLeft, const float* inRight,
-                                                     float* outLeft, float* outRight,
+template <typename Sample>
+uint32_t StereoDelayPlugIn::writeSilenceUntilAudible(const Sample* inLeft, const Sample* inRight,
+                                                     Sample* outLeft, Sample* outRight,
                                                      uint32_t frame, uint32_t frames) const
 {
     const auto audible =
-        frame + static_cast<uint32_t>(engine.firstAudibleFrame(
-                    inLeft + frame, inRight + frame, static_cast<int32_t>(frames - frame)));
-    std::fill(outLeft + frame, outLeft + audible, 0.0f);
+        frame + static_cast<uint32_t>(firstAudibleFrame(engine, inLeft + frame, inRight + frame,
+                                                        static_cast<int32_t>(frames - frame)));
+    std::fill(outLeft + frame, outLeft + audible, Sample{0});
     if (outRight)
-        std::fill(outRight + frame, outRight + audible, 0.0f);
+        std::fill(outRight + frame, outRight + audible, Sample{0});
     return audible;
 }
 
@@ -433,8 +466,79 @@ double StereoDelayPlugIn::modulationRateHz() const
 
 void* StereoDelayPlugIn::guiMessage(GuiMessage* msg)
 {
-    CPlugIn::guiMessage(msg);
-    return nullptr;
+    if (!msg)
+        return nullptr;
+    switch (msg->code)
+    {
+    case kGuiMessageQuerySize:
+        if (PlugInEditor* sized = ensureEditor())
+        {
+            sized->answerSize(*msg);
+            msg->hasCustomView = true;
+        }
+        return nullptr;
+    case kGuiMessageOpenEditor:
+    {
+        PlugInEditor* opened = ensureEditor();
+        if (!opened || !opened->open(*msg))
+        {
+            editor.reset();
+            return nullptr;
+        }
+        if (!currentPresetName.empty())
+            opened->setPresetName(currentPresetName);
+        return opened;
+    }
+    case kGuiMessageCloseEditor:
+        if (editor)
+            editor->close();
+        editor.reset();
+        return nullptr;
+    case kGuiMessageRefresh:
+        if (editor)
+            editor->refresh();
+        return nullptr;
+    case kGuiMessageValueChanged:
+        if (editor)
+            editor->parameterChanged(msg->parameterIndex, msg->value);
+        return nullptr;
+    default:
+        return CPlugIn::guiMessage(msg);
+    }
+}
+
+PlugInEditor* StereoDelayPlugIn::ensureEditor()
+{
+    if (!editor)
+    {
+        if (const PlugInEditor::Factory factory = PlugInEditor::factory())
+            editor = factory(*this);
+    }
+    return editor.get();
+}
+
+bool StereoDelayPlugIn::takeTempoForEditor(double& bpm)
+{
+    if (!tempoChangedForEditor.exchange(false, std::memory_order_acquire))
+        return false;
+    bpm = loadRelaxed(hostTempo);
+    return true;
+}
+
+bool StereoDelayPlugIn::takeLfoWaveChangeForEditor()
+{
+    return lfoWaveChangedForEditor.exchange(false, std::memory_order_acquire);
+}
+
+const char* StereoDelayPlugIn::valueLabel(uint32_t controlId, int32_t value) const
+{
+    const ControlDescription* control = ControlCatalogue::byId(controlId);
+    if (control == nullptr)
+        return nullptr;
+    const double step = value - control->minValue;
+    if (step < 0.0 || step >= static_cast<double>(control->valueLabels.size()))
+        return nullptr;
+    return control->valueLabels[static_cast<size_t>(step)].c_str();
 }
 
 double StereoDelayPlugIn::millisecondsToSamples(double delayMs) const

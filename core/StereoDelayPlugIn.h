@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <variant>
@@ -11,9 +12,8 @@
 #include "core/CPlugIn.h"
 #include "core/DelayControlIds.h"
 #include "core/OnePoleSmoother.h"
+#include "core/PlugInEditor.h"
 #include "dsp/DelayEngine.h"
-
-class StereoDelayVSTGUI;
 
 // The stereo delay: the 36 controls, their reactions, tempo sync and the block processing that
 // drives the delay engine.
@@ -53,8 +53,12 @@ public:
                              uint32_t count) override;
     bool processBuffers(float** inputs, float** outputs, uint32_t channels,
                         uint32_t frames) override;
+    bool processDoubleBuffers(double** inputs, double** outputs, uint32_t channels,
+                              uint32_t frames) override;
     bool initControls() override;
     void* guiMessage(GuiMessage* msg) override;
+    // The note labels of the synced delay times and the synced LFO rate.
+    const char* valueLabel(uint32_t controlId, int32_t value) const override;
 
     void applyAllControls();
     void advanceParameterSmoothing();
@@ -68,8 +72,8 @@ public:
 
     double inputSilenceThreshold = 1e-6;
     ZarnikCore::DelayEngine engine;
-    StereoDelayVSTGUI* editor = nullptr; // the open editor, owned
-    double hostTempo = 60.0;             // written by the audio thread, read with loadRelaxed
+    std::unique_ptr<PlugInEditor> editor; // the editor between its first message and close
+    double hostTempo = 60.0;              // written by the audio thread, read with loadRelaxed
     std::string prefsFilePath;
     std::string presetsFolderPath;
     std::string currentPresetName;
@@ -79,6 +83,11 @@ public:
     // the host tempo changed (tempo display), "LFO Wave" changed (LFO picture).
     std::atomic<bool> tempoChangedForEditor{false};
     std::atomic<bool> lfoWaveChangedForEditor{false};
+
+    // The editor's side of those two: true once per change, with the tempo the audio thread
+    // accepted last. Lock-free; called on the editor's thread.
+    bool takeTempoForEditor(double& bpm);
+    bool takeLfoWaveChangeForEditor();
 
     int32_t m_ctrlDelayMS = 0;
     float m_ctrlFeedbackLeft = 0.0f;
@@ -120,18 +129,25 @@ public:
 private:
     static constexpr int32_t kMaxChunkFrames = ZarnikCore::DelayEngine::maxChunkFrames;
 
+    PlugInEditor* ensureEditor();
     void appendControl(const ControlDefinition& definition, size_t position);
     void reactToHostTempo();
-    void processFrames(float** inputs, float** outputs, uint32_t channels, uint32_t frames);
+    // The engine computes in double precision; float and double host buffers share one path.
+    template <typename Sample>
+    bool processHostBuffers(Sample** inputs, Sample** outputs, uint32_t channels, uint32_t frames);
+    template <typename Sample>
+    void processFrames(Sample** inputs, Sample** outputs, uint32_t channels, uint32_t frames);
     uint32_t chunkLimit(bool gliding, bool mayFallAsleep) const;
     // Up to kMaxChunkFrames frames through the engine.
-    void processChunk(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                      uint32_t frames, bool powerOn);
+    template <typename Sample>
+    void processChunk(const Sample* inLeft, const Sample* inRight, Sample* outLeft,
+                      Sample* outRight, uint32_t frames, bool powerOn);
     bool sleepAllowed() const;
     // Writes silence from `frame` up to the first audible input frame and returns that frame's
     // index (frames when there is none). Nothing advances: the engine sleeps through them.
-    uint32_t writeSilenceUntilAudible(const float* inLeft, const float* inRight, float* outLeft,
-                                      float* outRight, uint32_t frame, uint32_t frames) const;
+    template <typename Sample>
+    uint32_t writeSilenceUntilAudible(const Sample* inLeft, const Sample* inRight, Sample* outLeft,
+                                      Sample* outRight, uint32_t frame, uint32_t frames) const;
     double millisecondsToSamples(double delayMs) const;
 
     // Reactions to control changes (see the control table).

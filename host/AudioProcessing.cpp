@@ -35,6 +35,19 @@ std::optional<double> usableNormalized(ParamValue value)
     return std::clamp(value, 0.0, 1.0);
 }
 
+// The bus's buffers of the block's sample size; both share one pointer.
+template <typename Sample> Sample** channelBuffers(const AudioBusBuffers& bus);
+
+template <> Sample32** channelBuffers<Sample32>(const AudioBusBuffers& bus)
+{
+    return bus.channelBuffers32;
+}
+
+template <> Sample64** channelBuffers<Sample64>(const AudioBusBuffers& bus)
+{
+    return bus.channelBuffers64;
+}
+
 } // namespace
 
 AudioProcessing::AudioProcessing() = default;
@@ -121,16 +134,24 @@ bool AudioProcessing::sideChainPresent(const ProcessData& data, const ProcessBus
 void AudioProcessing::process(CPlugIn& plugIn, ProcessData& data, const ProcessBuses& buses,
                               MainThreadWrites& mainThreadWrites)
 {
-    const uint32_t channels = channelCount(plugIn, data, buses.outputChannels);
-    if (!hasAudioBuffers(plugIn, data, channels))
-        return;
-
+    // The main thread's writes come first: this block's own parameter changes are newer. Both
+    // also apply in a call without buffers (a flush), in which hosts deliver parameter changes
+    // while the transport stands or right before they save; only the audio work and the time
+    // information wait for a call with buffers.
     mainThreadWrites.applyAll(plugIn);
     applyParameterChanges(plugIn, data);
 
+    const uint32_t channels = channelCount(plugIn, data, buses.outputChannels);
+    const bool doubles = data.symbolicSampleSize == kSample64;
+    if ((doubles && !buses.doubleSamples) || !hasAudioBuffers(plugIn, data, channels))
+        return;
+
     if (!plugIn.isSynth && isBypassed())
     {
-        copyInputToOutput(data, channels);
+        if (doubles)
+            copyInputToOutput<Sample64>(data, channels);
+        else
+            copyInputToOutput<Sample32>(data, channels);
         emitMeterOutput(plugIn, data, false);
         return;
     }
@@ -147,7 +168,9 @@ void AudioProcessing::process(CPlugIn& plugIn, ProcessData& data, const ProcessB
     if (midiEventList)
         midiEventList->startBlock(data.inputEvents);
     const bool withSideChain = sideChainPresent(data, buses);
-    if (plugIn.wantsBufferProcessing)
+    if (doubles)
+        processDoubleBlock(plugIn, data, channels);
+    else if (plugIn.wantsBufferProcessing)
         processBlock(plugIn, data, channels, withSideChain);
     else
         processFrames(plugIn, data, channels, withSideChain, message, timeInfo);
@@ -163,13 +186,14 @@ void AudioProcessing::fillTimeInfo(const ProcessContext& context, int32_t sample
     timeInfo.seconds = static_cast<double>(timeInfo.samplePosition) * (1.0 / sampleRate);
 }
 
+template <typename Sample>
 void AudioProcessing::copyInputToOutput(ProcessData& data, uint32_t channels)
 {
     const uint32_t copied = std::min(channels, kMaxFrameChannels);
     for (uint32_t channel = 0; channel < copied; ++channel)
     {
-        const float* in = data.inputs[0].channelBuffers32[channel];
-        float* out = data.outputs[0].channelBuffers32[channel];
+        const Sample* in = channelBuffers<Sample>(data.inputs[0])[channel];
+        Sample* out = channelBuffers<Sample>(data.outputs[0])[channel];
         std::copy(in, in + data.numSamples, out);
     }
 }
@@ -205,6 +229,13 @@ void AudioProcessing::processBlock(CPlugIn& plugIn, ProcessData& data, uint32_t 
                                   std::min(part, frames - done));
         }
     }
+    emitMeterOutput(plugIn, data, false);
+}
+
+void AudioProcessing::processDoubleBlock(CPlugIn& plugIn, ProcessData& data, uint32_t channels)
+{
+    plugIn.processDoubleBuffers(data.inputs[0].channelBuffers64, data.outputs[0].channelBuffers64,
+                                channels, static_cast<uint32_t>(data.numSamples));
     emitMeterOutput(plugIn, data, false);
 }
 

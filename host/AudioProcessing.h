@@ -24,12 +24,15 @@ struct ProcessBuses
 {
     uint32_t outputChannels = 0;  // speakers of output bus 0
     bool sideChainActive = false; // the plug-in takes a side chain and its bus is active
+    bool doubleSamples = false;   // 64-bit blocks go to the plug-in as they are
 };
 
 // The audio thread's side of the component: one host block at a time, it applies the block's
 // parameter changes, hands over the time information and events and runs the plug-in on the
-// host's buffers, through the plug-in's block path or its per-frame path; with the bypass on it
-// copies input to output instead. Nothing here allocates once attach() and prepare() ran.
+// host's buffers (32-bit, or 64-bit when the plug-in takes them), through the plug-in's block
+// path or its per-frame path; with the bypass on it copies input to output instead. A call
+// without audio still applies the parameter changes. Nothing here allocates once attach() and
+// prepare() ran.
 class AudioProcessing
 {
 public:
@@ -70,9 +73,11 @@ private:
                             Steinberg::Vst::IParamValueQueue* queue, Steinberg::int32 numSamples);
     static void fillTimeInfo(const Steinberg::Vst::ProcessContext& context, int32_t sampleRate,
                              HostTimeInfo& timeInfo);
+    template <typename Sample>
     static void copyInputToOutput(Steinberg::Vst::ProcessData& data, uint32_t channels);
     void processBlock(CPlugIn& plugIn, Steinberg::Vst::ProcessData& data, uint32_t channels,
                       bool withSideChain);
+    void processDoubleBlock(CPlugIn& plugIn, Steinberg::Vst::ProcessData& data, uint32_t channels);
     void processFrames(CPlugIn& plugIn, Steinberg::Vst::ProcessData& data, uint32_t channels,
                        bool withSideChain, HostMessage& message, HostTimeInfo& timeInfo);
     void emitMeterOutput(const CPlugIn& plugIn, Steinberg::Vst::ProcessData& data,

@@ -3,6 +3,7 @@
 
 #include "core/ControlCatalogue.h"
 #include "core/ControlRecord.h"
+#include "host/LabelledRangeParameter.h"
 #include "host/LogParameter.h"
 #include "host/PeakParameter.h"
 #include "host/VoltOctaveParameter.h"
@@ -55,10 +56,16 @@ Parameter* createRange(const ControlRecord& control, ParamID id, float currentPl
                           kRootUnitId);
 }
 
-Parameter* createRangeParameter(const ControlRecord& control, ParamID id, float currentPlain)
+Parameter* createRangeParameter(const ControlRecord& control, ParamID id, float currentPlain,
+                                std::vector<std::string> valueLabels)
 {
     Parameter* parameter = nullptr;
-    if (control.logScale)
+    if (control.dataType == kControlDataInt && !valueLabels.empty())
+        parameter = new LabelledRangeParameter(
+            UString128(control.name), id, UString128(control.units), control.minValue,
+            control.maxValue, currentPlain, ParameterInfo::kCanAutomate, kRootUnitId,
+            std::move(valueLabels));
+    else if (control.logScale)
         parameter = createRange<LogParameter>(control, id, currentPlain);
     else if (control.voltOctaveScale)
         parameter = createRange<VoltOctaveParameter>(control, id, currentPlain);
@@ -71,7 +78,8 @@ Parameter* createRangeParameter(const ControlRecord& control, ParamID id, float 
 
 } // namespace
 
-Parameter* createControlParameter(const ControlRecord& control, ParamID id, float currentPlain)
+Parameter* createControlParameter(const ControlRecord& control, ParamID id, float currentPlain,
+                                  std::vector<std::string> valueLabels)
 {
     if (control.controlType == kControlTypeMeter)
     {
@@ -83,7 +91,7 @@ Parameter* createControlParameter(const ControlRecord& control, ParamID id, floa
         return nullptr;
     if (control.dataType == kControlDataEnum)
         return createListParameter(control, id, currentPlain);
-    return createRangeParameter(control, id, currentPlain);
+    return createRangeParameter(control, id, currentPlain, std::move(valueLabels));
 }
 
 } // namespace VST3Binding

@@ -4,11 +4,13 @@
 #include "core/FactoryPresetRecall.h"
 #include "core/LinkedControls.h"
 #include "core/ValueMapping.h"
+#include "host/CPlugInCustomView.h"
 #include "host/FixedParameters.h"
 #include "host/MainThreadWrites.h"
 #include "host/Processor.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace VST3Binding
 {
@@ -19,6 +21,23 @@ using namespace Steinberg::Vst;
 EditorConnection::EditorConnection(Processor& component, MainThreadWrites& mainThreadWrites)
     : component(component), mainThreadWrites(mainThreadWrites)
 {
+}
+
+IPlugView* EditorConnection::createView(FIDString name)
+{
+    CPlugIn* plugIn = component.getPlugIn();
+    if (!plugIn || !name || std::strcmp(name, ViewType::kEditor) != 0 || !plugIn->hasCustomEditor)
+        return nullptr;
+    GuiMessage sizeQuery;
+    sizeQuery.code = kGuiMessageQuerySize;
+    sizeQuery.hasCustomView = false;
+    plugIn->guiMessage(&sizeQuery);
+    if (!sizeQuery.hasCustomView)
+        return nullptr;
+    const ViewRect rect(sizeQuery.left, sizeQuery.top, sizeQuery.right, sizeQuery.bottom);
+    auto* view = new CPlugInCustomView(&component, rect);
+    view->setPlugIn(plugIn);
+    return view;
 }
 
 tresult EditorConnection::setParamNormalized(ParamID id, ParamValue value)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/vsttypes.h"
 
 namespace VST3Binding
@@ -17,6 +18,10 @@ class EditorConnection
 {
 public:
     EditorConnection(Processor& component, MainThreadWrites& mainThreadWrites);
+
+    // The component's IEditController::createView: for "editor", the plug-in's own editor in a
+    // CPlugInCustomView of the size the plug-in answers; null without one.
+    Steinberg::IPlugView* createView(Steinberg::FIDString name);
 
     // The component's IEditController::setParamNormalized.
     Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID id,

@@ -8,6 +8,9 @@
 #include "pluginterfaces/base/ustring.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace VST3Binding
 {
@@ -31,6 +34,26 @@ void addFixed(ParameterContainer& parameters, const FixedParameter& fixed)
 {
     addRange(parameters, fixed.id, fixed.title, fixed.defaultNormalized, fixed.flags,
              fixed.precision);
+}
+
+// The plug-in's names for a control's whole values, or none when it names none.
+std::vector<std::string> valueLabelsOf(const CPlugIn& plugIn, const ControlRecord& control)
+{
+    std::vector<std::string> labels;
+    if (control.dataType != kControlDataInt)
+        return labels;
+    bool named = false;
+    const auto first = static_cast<int32_t>(std::ceil(control.minValue));
+    const auto last = static_cast<int32_t>(std::floor(control.maxValue));
+    for (int32_t value = first; value <= last; ++value)
+    {
+        const char* label = plugIn.valueLabel(control.controlId, value);
+        named = named || label;
+        labels.emplace_back(label ? label : "");
+    }
+    if (!named)
+        labels.clear();
+    return labels;
 }
 
 void publishFactoryPresets(ParameterContainer& parameters, const CPlugIn& plugIn)
@@ -59,7 +82,8 @@ void publishControlParameters(ParameterContainer& parameters, const CPlugIn& plu
                    [&](uint32_t position, const ControlRecord& control)
                    {
                        Parameter* parameter = createControlParameter(
-                           control, position, plugIn.getControlValue(position));
+                           control, position, plugIn.getControlValue(position),
+                           valueLabelsOf(plugIn, control));
                        if (!parameter)
                            return;
                        if (control.controlType == kControlTypeMeter)

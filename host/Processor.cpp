@@ -145,6 +145,19 @@ tresult PLUGIN_API Processor::setActive(TBool state)
     return kResultOk;
 }
 
+bool Processor::takesDoubleSamples() const
+{
+    return plugIn && plugIn->acceptsDoubleBuffers && plugIn->wantsBufferProcessing &&
+           !plugIn->isSynth && !auxInputEnabled;
+}
+
+tresult PLUGIN_API Processor::canProcessSampleSize(int32 symbolicSampleSize)
+{
+    if (symbolicSampleSize == kSample64)
+        return takesDoubleSamples() ? kResultTrue : kResultFalse;
+    return SingleComponentEffect::canProcessSampleSize(symbolicSampleSize);
+}
+
 uint32 PLUGIN_API Processor::getLatencySamples()
 {
     return static_cast<uint32>(std::max(cachedLatency, 0));
@@ -173,6 +186,7 @@ ProcessBuses Processor::processBuses() const
             static_cast<uint32_t>(SpeakerArr::getChannelCount(output->getArrangement()));
     const AudioBus* sideChain = getAudioInput(1);
     buses.sideChainActive = auxInputEnabled && sideChain && sideChain->isActive();
+    buses.doubleSamples = takesDoubleSamples();
     return buses;
 }
 
@@ -220,6 +234,11 @@ ParamValue PLUGIN_API Processor::normalizedParamToPlain(ParamID tag, ParamValue 
 ParamValue PLUGIN_API Processor::plainParamToNormalized(ParamID tag, ParamValue plainValue)
 {
     return EditController::plainParamToNormalized(tag, plainValue);
+}
+
+IPlugView* PLUGIN_API Processor::createView(FIDString name)
+{
+    return editorConnection.createView(name);
 }
 
 tresult PLUGIN_API Processor::setParamNormalized(ParamID tag, ParamValue value)

@@ -51,6 +51,8 @@ public:
     Steinberg::tresult PLUGIN_API terminate() override;
 
     // IEditController
+    // "editor": the plug-in's own editor view (CPlugInCustomView), or null without one.
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
     Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(
         Steinberg::Vst::ParamID tag, Steinberg::Vst::ParamValue valueNormalized) override;
@@ -69,6 +71,8 @@ public:
                                                      Steinberg::int32 numIns,
                                                      Steinberg::Vst::SpeakerArrangement* outputs,
                                                      Steinberg::int32 numOuts) override;
+    Steinberg::tresult PLUGIN_API
+    canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
     Steinberg::uint32 PLUGIN_API getLatencySamples() override;
     Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
     Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
@@ -128,6 +132,8 @@ private:
     void publishUnits();
     Steinberg::Vst::Parameter* factoryPresets() const;
     ProcessBuses processBuses() const;
+    // 64-bit blocks need the plug-in's block path without side chain or synth input.
+    bool takesDoubleSamples() const;
 
     PlugInCreator plugInCreator;
     Steinberg::int32 cachedLatency = 0;

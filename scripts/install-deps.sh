@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libsndfile1-dev
   juce-modules-source-data fst-dev
   libcairo2-dev libpango1.0-dev libx11-dev libpng-dev

@@ -4,26 +4,19 @@
 #include "host/module/PluginIds.h"
 #include "host/sdk/CPluginFactory.h"
 
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
-
 using namespace Steinberg;
 
 namespace
 {
 
-constexpr char kVendor[] = "ZarnikDale";
-constexpr char kClassName[] = "MurmexDelay";
-constexpr char kSubCategories[] = "Fx|Delay";
-constexpr char kClassVersion[] = "1.1.0.0";
-constexpr char kClassSdkVersion[] = "VST 3.6.6";
-
 void registerProductClasses(CPluginFactory& factory)
 {
     TUID classId;
     VST3Binding::kProcessorClassId.toTUID(classId);
-    // An empty class vendor makes hosts show the factory's vendor.
-    const PClassInfo2 info(classId, PClassInfo::kManyInstances, kVstAudioEffectClass, kClassName, 0,
-                           kSubCategories, "", kClassVersion, kClassSdkVersion);
+    const PClassInfo2 info(classId, ProductInfo::kClassCardinality, ProductInfo::kClassCategory,
+                           ProductInfo::kClassName, static_cast<int32>(ProductInfo::kClassFlags),
+                           ProductInfo::kClassSubCategories, ProductInfo::kClassVendor,
+                           ProductInfo::kClassVersion, ProductInfo::kClassSdkVersion);
     factory.registerClass(info, &VST3Binding::Processor::createInstance);
 }
 
@@ -31,6 +24,7 @@ void registerProductClasses(CPluginFactory& factory)
 
 extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
 {
-    const PFactoryInfo info(kVendor, "", "", PFactoryInfo::kUnicode);
+    const PFactoryInfo info(ProductInfo::kVendor, ProductInfo::kVendorUrl,
+                            ProductInfo::kVendorEmail, ProductInfo::kFactoryFlags);
     return CPluginFactory::acquireShared(info, &registerProductClasses);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace Steinberg::Vst
 {
@@ -173,6 +174,8 @@ bool Vst2Wrapper::setUpBuses()
     component->activateBus(kAudio, kOutput, 0, true);
     inputPointers.assign(static_cast<size_t>(inputChannels), nullptr);
     outputPointers.assign(static_cast<size_t>(outputChannels), nullptr);
+    inputPointers64.assign(static_cast<size_t>(inputChannels), nullptr);
+    outputPointers64.assign(static_cast<size_t>(outputChannels), nullptr);
     return true;
 }
 
@@ -221,7 +224,8 @@ void Vst2Wrapper::fillEffect(int32 vst2UniqueId)
     // gets the replacing behaviour rather than a null pointer.
     effect.process = &Vst2Wrapper::processReplacingEntry;
     effect.processReplacing = &Vst2Wrapper::processReplacingEntry;
-    effect.processDoubleReplacing = nullptr;
+    const bool doubles = processor->canProcessSampleSize(kSample64) == kResultTrue;
+    effect.processDoubleReplacing = doubles ? &Vst2Wrapper::processDoubleReplacingEntry : nullptr;
     effect.setParameter = &Vst2Wrapper::setParameterEntry;
     effect.getParameter = &Vst2Wrapper::getParameterEntry;
     effect.numPrograms = programCount;
@@ -229,6 +233,8 @@ void Vst2Wrapper::fillEffect(int32 vst2UniqueId)
     effect.numInputs = inputChannels;
     effect.numOutputs = outputChannels;
     effect.flags = effFlagsCanReplacing | effFlagsProgramChunks;
+    if (doubles)
+        effect.flags |= effFlagsCanDoubleReplacing;
     if (hasEditorView())
         effect.flags |= effFlagsHasEditor;
     effect.initialDelay = static_cast<t_fstInt32>(processor->getLatencySamples());
@@ -258,6 +264,13 @@ VstIntPtr Vst2Wrapper::dispatchEntry(AEffect* theEffect, int opcode, int index, 
 
 void Vst2Wrapper::processReplacingEntry(AEffect* theEffect, float** inputs, float** outputs,
                                         int frames)
+{
+    if (Vst2Wrapper* wrapper = fromEffect(theEffect))
+        wrapper->processReplacing(inputs, outputs, frames);
+}
+
+void Vst2Wrapper::processDoubleReplacingEntry(AEffect* theEffect, double** inputs, double** outputs,
+                                              int frames)
 {
     if (Vst2Wrapper* wrapper = fromEffect(theEffect))
         wrapper->processReplacing(inputs, outputs, frames);
@@ -342,6 +355,8 @@ VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* pt
         return tailSamples();
     case Vst2Protocol::kEffectSetBypass:
         return setBypass(value != 0);
+    case effSetProcessPrecision:
+        return setProcessPrecision(value);
     default:
         return 0;
     }
@@ -378,7 +393,7 @@ void Vst2Wrapper::setMainsOn(bool on)
         return;
     if (on)
     {
-        ProcessSetup setup{kRealtime, kSample32, maxBlockSamples, sampleRateHz};
+        ProcessSetup setup{kRealtime, symbolicSampleSize, maxBlockSamples, sampleRateHz};
         processor->setupProcessing(setup);
         component->setActive(true);
         processor->setProcessing(true);
@@ -467,7 +482,7 @@ VstIntPtr Vst2Wrapper::parseParameterText(int32 index, const char* text)
         return 1; // the host only asks whether the parameter exists
     String128 wide{};
     for (size_t i = 0; text[i] != '\0' && i + 1 < std::size(wide); ++i)
-        wide[i] = static_cast<unsigned char>(text[i]); // hosts send plain ASCII numbers
+        wide[i] = static_cast<unsigned char>(text[i]); // hosts send plain ASCII text
     ParamValue value = 0.0;
     if (controller->getParamValueByString(parameters[static_cast<size_t>(index)].id, wide, value) !=
         kResultOk)
@@ -539,6 +554,16 @@ VstIntPtr Vst2Wrapper::setBypass(bool bypassed)
     return 1;
 }
 
+// Hosts choose the precision while the effect is suspended; it takes effect on resumption.
+VstIntPtr Vst2Wrapper::setProcessPrecision(VstIntPtr precision)
+{
+    const int32 size = precision == kVstProcessPrecision64 ? kSample64 : kSample32;
+    if (active || processor->canProcessSampleSize(size) != kResultTrue)
+        return 0;
+    symbolicSampleSize = size;
+    return 1;
+}
+
 VstIntPtr Vst2Wrapper::canDo(const char* feature) const
 {
     if (!feature)
@@ -557,7 +582,8 @@ VstIntPtr Vst2Wrapper::tailSamples()
     return tail == kInfiniteTail ? 0x7FFFFFFF : static_cast<VstIntPtr>(tail);
 }
 
-void Vst2Wrapper::processReplacing(float** inputs, float** outputs, int32 frames)
+template <typename Sample>
+void Vst2Wrapper::processReplacing(Sample** inputs, Sample** outputs, int32 frames)
 {
     if (!outputs || frames <= 0)
         return;
@@ -565,7 +591,7 @@ void Vst2Wrapper::processReplacing(float** inputs, float** outputs, int32 frames
     {
         for (int32 channel = 0; channel < outputChannels; ++channel)
             if (outputs[channel])
-                std::fill_n(outputs[channel], frames, 0.0f);
+                std::fill_n(outputs[channel], frames, Sample{0});
         return;
     }
     collectPendingChanges();
@@ -586,25 +612,46 @@ void Vst2Wrapper::collectPendingChanges()
                              pendingValues[index].load(std::memory_order_relaxed));
 }
 
-void Vst2Wrapper::processChunk(float** inputs, float** outputs, int32 offset, int32 frames,
+template <typename Sample>
+std::vector<Sample*>& Vst2Wrapper::channelPointers(BusDirection direction)
+{
+    if constexpr (std::is_same_v<Sample, double>)
+        return direction == kInput ? inputPointers64 : outputPointers64;
+    else
+        return direction == kInput ? inputPointers : outputPointers;
+}
+
+template <typename Sample>
+void Vst2Wrapper::processChunk(Sample** inputs, Sample** outputs, int32 offset, int32 frames,
                                IParameterChanges* changes)
 {
+    std::vector<Sample*>& inputParts = channelPointers<Sample>(kInput);
+    std::vector<Sample*>& outputParts = channelPointers<Sample>(kOutput);
     for (int32 channel = 0; channel < inputChannels; ++channel)
-        inputPointers[static_cast<size_t>(channel)] = inputs[channel] + offset;
+        inputParts[static_cast<size_t>(channel)] = inputs[channel] + offset;
     for (int32 channel = 0; channel < outputChannels; ++channel)
-        outputPointers[static_cast<size_t>(channel)] = outputs[channel] + offset;
+        outputParts[static_cast<size_t>(channel)] = outputs[channel] + offset;
 
+    constexpr bool doubles = std::is_same_v<Sample, double>;
     AudioBusBuffers inputBus{};
     inputBus.numChannels = inputChannels;
-    inputBus.channelBuffers32 = inputPointers.data();
     AudioBusBuffers outputBus{};
     outputBus.numChannels = outputChannels;
-    outputBus.channelBuffers32 = outputPointers.data();
+    if constexpr (doubles)
+    {
+        inputBus.channelBuffers64 = inputParts.data();
+        outputBus.channelBuffers64 = outputParts.data();
+    }
+    else
+    {
+        inputBus.channelBuffers32 = inputParts.data();
+        outputBus.channelBuffers32 = outputParts.data();
+    }
 
     ProcessContext context{};
     ProcessData data{};
     data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
+    data.symbolicSampleSize = doubles ? kSample64 : kSample32;
     data.numSamples = frames;
     data.numInputs = inputChannels > 0 ? 1 : 0;
     data.numOutputs = 1;

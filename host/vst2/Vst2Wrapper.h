@@ -79,6 +79,8 @@ private:
     static VstIntPtr dispatchEntry(AEffect* effect, int opcode, int index, VstIntPtr value,
                                    void* ptr, float opt);
     static void processReplacingEntry(AEffect* effect, float** inputs, float** outputs, int frames);
+    static void processDoubleReplacingEntry(AEffect* effect, double** inputs, double** outputs,
+                                            int frames);
     static void setParameterEntry(AEffect* effect, int index, float value);
     static float getParameterEntry(AEffect* effect, int index);
 
@@ -101,6 +103,7 @@ private:
     VstIntPtr setProgram(int32 program);
     VstIntPtr writeProgramName(int32 program, char* text);
     VstIntPtr setBypass(bool bypassed);
+    VstIntPtr setProcessPrecision(VstIntPtr precision);
     VstIntPtr canDo(const char* feature) const;
     VstIntPtr tailSamples();
 
@@ -113,10 +116,14 @@ private:
     void closeEditor();
     void idleEditor();
 
-    // Audio thread
-    void processReplacing(float** inputs, float** outputs, int32 frames);
-    void processChunk(float** inputs, float** outputs, int32 offset, int32 frames,
+    // Audio thread; Sample is float or double, as the host calls.
+    template <typename Sample>
+    void processReplacing(Sample** inputs, Sample** outputs, int32 frames);
+    template <typename Sample>
+    void processChunk(Sample** inputs, Sample** outputs, int32 offset, int32 frames,
                       IParameterChanges* changes);
+    // The per-channel pointers of a part of the host's buffers.
+    template <typename Sample> std::vector<Sample*>& channelPointers(BusDirection direction);
     void collectPendingChanges();
     ProcessContext* readHostTime(ProcessContext& context);
 
@@ -150,6 +157,10 @@ private:
     int32 outputChannels = 0;
     std::vector<float*> inputPointers;
     std::vector<float*> outputPointers;
+    std::vector<double*> inputPointers64;
+    std::vector<double*> outputPointers64;
+    // What the host announced with effSetProcessPrecision, handed to setupProcessing.
+    int32 symbolicSampleSize = kSample32;
     double sampleRateHz = 44100.0;
     int32 maxBlockSamples = 1024;
     bool active = false;

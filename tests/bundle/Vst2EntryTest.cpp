@@ -226,6 +226,18 @@ TEST_F(Vst2EntryTest, ParameterWritesReachTheAudioAndTheTexts)
     effect->setParameter(effect, 999, 0.5f); // ignored, not a crash
 }
 
+TEST_F(Vst2EntryTest, NoteValuesAreShownAndTypedAsNotes)
+{
+    AEffect* effect = openEffect();
+    ASSERT_NE(effect, nullptr);
+    effect->setParameter(effect, 20, 10.0f / 29.0f); // "Delay L Synced"
+    EXPECT_EQ(text(effect, effGetParamDisplay, 20), "1/8.");
+    EXPECT_EQ(text(effect, effGetParamDisplay, 22), "2/1T"); // "Mod Synced Rate" default
+    EXPECT_EQ(dispatch(effect, effString2Parameter, 26, 0, const_cast<char*>("1/4T")), 1);
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, 26), 14.0f / 29.0f);
+    EXPECT_EQ(text(effect, effGetParamDisplay, 26), "1/4T");
+}
+
 TEST_F(Vst2EntryTest, HostBuffersLongerThanTheAnnouncedBlockAreProcessedInParts)
 {
     AEffect* smallBlocks = openEffect(44100.0f, 64);
@@ -289,6 +301,43 @@ TEST_F(Vst2EntryTest, SyncedEchoFollowsTheHostTempo)
     EXPECT_GT(host.timeRequests, 0);
     EXPECT_GT(echoMs[0], 20.0);
     EXPECT_NEAR(echoMs[1], 2.0 * echoMs[0], 2.0) << "half the tempo, twice the echo time";
+}
+
+TEST_F(Vst2EntryTest, DoublePrecisionHostsGetTheFloatPathsSamplesUnrounded)
+{
+    AEffect* floats = openEffect(48000.0f, 256);
+    AEffect* doubles = openEffect(48000.0f, 256);
+    ASSERT_TRUE(floats && doubles);
+    EXPECT_NE(doubles->flags & effFlagsCanDoubleReplacing, 0);
+    ASSERT_NE(doubles->processDoubleReplacing, nullptr);
+    EXPECT_EQ(dispatch(doubles, effSetProcessPrecision, 0, kVstProcessPrecision64), 0)
+        << "the precision changes only while suspended";
+    dispatch(doubles, effMainsChanged, 0, 0);
+    EXPECT_EQ(dispatch(doubles, effSetProcessPrecision, 0, kVstProcessPrecision64), 1);
+    dispatch(doubles, effMainsChanged, 0, 1);
+    for (AEffect* effect : {floats, doubles})
+    {
+        effect->setParameter(effect, 0, 0.02f); // "Delay Left" 40 ms
+        effect->setParameter(effect, 8, 0.5f);  // "Diffusion"
+    }
+
+    const Stereo input = quietNoise(24000, 0.5f);
+    const Stereo viaFloats = render(floats, input, 1000);
+    std::vector<std::vector<double>> in(2), out(2, std::vector<double>(input[0].size()));
+    for (size_t channel = 0; channel < 2; ++channel)
+        in[channel].assign(input[channel].begin(), input[channel].end());
+    for (size_t offset = 0; offset < in[0].size(); offset += 1000)
+    {
+        double* inParts[2] = {in[0].data() + offset, in[1].data() + offset};
+        double* outParts[2] = {out[0].data() + offset, out[1].data() + offset};
+        doubles->processDoubleReplacing(doubles, inParts, outParts, 1000);
+    }
+    size_t differing = 0;
+    for (size_t channel = 0; channel < 2; ++channel)
+        for (size_t i = 0; i < out[channel].size(); ++i)
+            differing += static_cast<float>(out[channel][i]) != viaFloats[channel][i];
+    EXPECT_EQ(differing, 0u);
+    EXPECT_NE(viaFloats, input) << "the effect did process";
 }
 
 TEST_F(Vst2EntryTest, BypassAndSuspendedProcessing)

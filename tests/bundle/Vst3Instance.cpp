@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -48,7 +49,7 @@ Vst3Instance::~Vst3Instance()
             held->release();
 }
 
-bool Vst3Instance::start(double sampleRateHz, int32 maxBlockSamples)
+bool Vst3Instance::start(double sampleRateHz, int32 maxBlockSamples, int32 sampleSize)
 {
     if (!isValid() || component->initialize(static_cast<IHostApplication*>(&host)) != kResultOk)
         return false;
@@ -56,34 +57,49 @@ bool Vst3Instance::start(double sampleRateHz, int32 maxBlockSamples)
     controller->setComponentHandler(&host);
     SpeakerArrangement stereoIn = SpeakerArr::kStereo;
     SpeakerArrangement stereoOut = SpeakerArr::kStereo;
-    ProcessSetup setup{kRealtime, kSample32, maxBlockSamples, sampleRateHz};
+    ProcessSetup setup{kRealtime, sampleSize, maxBlockSamples, sampleRateHz};
     return processor->setBusArrangements(&stereoIn, 1, &stereoOut, 1) == kResultTrue &&
            processor->setupProcessing(setup) == kResultOk &&
            component->setActive(true) == kResultOk &&
            processor->setProcessing(true) != kResultFalse;
 }
 
-tresult Vst3Instance::processBlock(float** inputs, float** outputs, int32 samples,
+template <typename Sample>
+tresult Vst3Instance::processBlock(Sample** inputs, Sample** outputs, int32 samples,
                                    IParameterChanges* changes, ProcessContext* context)
 {
+    constexpr bool doubles = std::is_same_v<Sample, double>;
     AudioBusBuffers inputBus{};
     inputBus.numChannels = 2;
-    inputBus.channelBuffers32 = inputs;
     AudioBusBuffers outputBus{};
     outputBus.numChannels = 2;
-    outputBus.channelBuffers32 = outputs;
+    if constexpr (doubles)
+    {
+        inputBus.channelBuffers64 = inputs;
+        outputBus.channelBuffers64 = outputs;
+    }
+    else
+    {
+        inputBus.channelBuffers32 = inputs;
+        outputBus.channelBuffers32 = outputs;
+    }
     ProcessData data{};
     data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
+    data.symbolicSampleSize = doubles ? kSample64 : kSample32;
     data.numSamples = samples;
     data.numInputs = inputs ? 1 : 0;
-    data.numOutputs = 1;
+    data.numOutputs = outputs ? 1 : 0;
     data.inputs = inputs ? &inputBus : nullptr;
-    data.outputs = &outputBus;
+    data.outputs = outputs ? &outputBus : nullptr;
     data.inputParameterChanges = changes;
     data.processContext = context;
     return processor->process(data);
 }
+
+template tresult Vst3Instance::processBlock<float>(float**, float**, int32, IParameterChanges*,
+                                                   ProcessContext*);
+template tresult Vst3Instance::processBlock<double>(double**, double**, int32, IParameterChanges*,
+                                                    ProcessContext*);
 
 Vst3Instance::StereoSignal Vst3Instance::render(const StereoSignal& input, int32 blockSamples,
                                                 IParameterChanges* changes, ProcessContext* context)

@@ -28,14 +28,17 @@ public:
 
     bool isValid() const { return component && processor && controller; }
     // initialize + stereo arrangement + setupProcessing + setActive(true) + setProcessing(true)
-    bool start(double sampleRateHz, Steinberg::int32 maxBlockSamples = 512);
+    bool start(double sampleRateHz, Steinberg::int32 maxBlockSamples = 512,
+               Steinberg::int32 sampleSize = Steinberg::Vst::kSample32);
 
     // Runs `input` through the effect in blocks of `blockSamples`. `changes` go with the first
     // block only; `context` (may be null) with every block.
     StereoSignal render(const StereoSignal& input, Steinberg::int32 blockSamples = 256,
                         Steinberg::Vst::IParameterChanges* changes = nullptr,
                         Steinberg::Vst::ProcessContext* context = nullptr);
-    Steinberg::tresult processBlock(float** inputs, float** outputs, Steinberg::int32 samples,
+    // A block of 32-bit or 64-bit buffers; null inputs and outputs make a call without audio.
+    template <typename Sample>
+    Steinberg::tresult processBlock(Sample** inputs, Sample** outputs, Steinberg::int32 samples,
                                     Steinberg::Vst::IParameterChanges* changes,
                                     Steinberg::Vst::ProcessContext* context);
 

@@ -5,14 +5,18 @@
 #include "tests/bundle/Vst3Instance.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -59,13 +63,13 @@ protected:
         }
     }
 
-    std::unique_ptr<Vst3Instance> startedInstance(double rate = kRate)
+    std::unique_ptr<Vst3Instance> startedInstance(double rate = kRate, int32 sampleSize = kSample32)
     {
         TUID id;
         std::memcpy(id, kReleasedClassId, sizeof(TUID));
         auto instance = std::make_unique<Vst3Instance>(factory, id);
         EXPECT_TRUE(instance->isValid());
-        EXPECT_TRUE(instance->isValid() && instance->start(rate));
+        EXPECT_TRUE(instance->isValid() && instance->start(rate, 512, sampleSize));
         return instance;
     }
 
@@ -169,6 +173,71 @@ TEST_F(Vst3ModuleTest, FactoryDescribesOneDelayClassFromZarnikDale)
     EXPECT_STREQ(classInfo.sdkVersion, "VST 3.6.6");
 }
 
+std::string utf8Of(const char16* text)
+{
+    std::string result;
+    for (; *text; ++text)
+        result += static_cast<char>(*text); // the factory's texts are ASCII
+    return result;
+}
+
+std::vector<std::string> splitAtBars(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    for (std::string part; std::getline(stream, part, '|');)
+        parts.push_back(part);
+    return parts;
+}
+
+// Hosts list the bundle from Contents/Resources/moduleinfo.json without loading the library,
+// so every field must say what the loaded factory says.
+TEST_F(Vst3ModuleTest, ModuleInfoFileDescribesWhatTheFactoryReports)
+{
+    std::ifstream file(std::string(MURMEX_BUNDLE_DIR) + "/Contents/Resources/moduleinfo.json");
+    ASSERT_TRUE(file.is_open());
+    const nlohmann::json moduleInfo = nlohmann::json::parse(file);
+
+    void* raw = nullptr;
+    ASSERT_EQ(factory->queryInterface(IPluginFactory3::iid, &raw), kResultOk);
+    IPtr<IPluginFactory3> factory3 = owned(static_cast<IPluginFactory3*>(raw));
+    PFactoryInfo info{};
+    ASSERT_EQ(factory3->getFactoryInfo(&info), kResultOk);
+    const nlohmann::json& factoryInfo = moduleInfo.at("Factory Info");
+    EXPECT_EQ(factoryInfo.at("Vendor"), info.vendor);
+    EXPECT_EQ(factoryInfo.at("URL"), info.url);
+    EXPECT_EQ(factoryInfo.at("E-Mail"), info.email);
+    const nlohmann::json& flags = factoryInfo.at("Flags");
+    EXPECT_EQ(flags.at("Unicode"), (info.flags & PFactoryInfo::kUnicode) != 0);
+    EXPECT_EQ(flags.at("Classes Discardable"),
+              (info.flags & PFactoryInfo::kClassesDiscardable) != 0);
+    EXPECT_EQ(flags.at("Component Non Discardable"),
+              (info.flags & PFactoryInfo::kComponentNonDiscardable) != 0);
+
+    const nlohmann::json& classes = moduleInfo.at("Classes");
+    ASSERT_EQ(classes.size(), static_cast<size_t>(factory3->countClasses()));
+    for (int32 index = 0; index < factory3->countClasses(); ++index)
+    {
+        PClassInfoW classInfo{};
+        ASSERT_EQ(factory3->getClassInfoUnicode(index, &classInfo), kResultOk);
+        const nlohmann::json& entry = classes.at(static_cast<size_t>(index));
+        char cid[33] = {};
+        FUID::fromTUID(classInfo.cid).toString(cid);
+        EXPECT_EQ(entry.at("CID"), cid);
+        EXPECT_EQ(entry.at("Category"), classInfo.category);
+        EXPECT_EQ(entry.at("Name"), utf8Of(classInfo.name));
+        EXPECT_EQ(entry.at("Vendor"), utf8Of(classInfo.vendor));
+        EXPECT_EQ(entry.at("Version"), utf8Of(classInfo.version));
+        EXPECT_EQ(entry.at("SDKVersion"), utf8Of(classInfo.sdkVersion));
+        EXPECT_EQ(entry.at("Sub Categories"), splitAtBars(classInfo.subCategories));
+        EXPECT_EQ(entry.at("Class Flags"), classInfo.classFlags);
+        EXPECT_EQ(entry.at("Cardinality"), classInfo.cardinality);
+        EXPECT_EQ(moduleInfo.at("Name"), utf8Of(classInfo.name));
+        EXPECT_EQ(moduleInfo.at("Version"), utf8Of(classInfo.version));
+    }
+    EXPECT_TRUE(moduleInfo.at("Compatibility").empty());
+}
+
 TEST_F(Vst3ModuleTest, CreatesInstancesAnsweringEveryRoleAndRefusesUnknownClasses)
 {
     void* object = nullptr;
@@ -211,7 +280,8 @@ TEST_F(Vst3ModuleTest, PresentsStereoBusesParametersTailAndLatency)
     EXPECT_EQ(instance->controller->getParameterCount(), 51);
     EXPECT_EQ(processor.getLatencySamples(), 0u);
     EXPECT_EQ(processor.getTailSamples(), 22050u);
-    EXPECT_EQ(processor.canProcessSampleSize(kSample64), kResultFalse);
+    EXPECT_EQ(processor.canProcessSampleSize(kSample32), kResultTrue);
+    EXPECT_EQ(processor.canProcessSampleSize(kSample64), kResultTrue);
 
     SpeakerArrangement mono = SpeakerArr::kMono;
     SpeakerArrangement stereo = SpeakerArr::kStereo;
@@ -292,6 +362,54 @@ TEST_F(Vst3ModuleTest, StateRoundTripsBetweenInstancesWithoutCrossTalk)
     EXPECT_EQ(restored->saveState(), saved);
     EXPECT_NEAR(restored->controller->getParamNormalized(0), delay250, 1e-6);
     EXPECT_NEAR(settledEchoMs(*restored, nullptr, nullptr), 250.0, 1.0);
+}
+
+// What a host does before saving a stopped project: a call without audio that carries the last
+// parameter changes, then getState.
+TEST_F(Vst3ModuleTest, ChangesFlushedWithoutAudioAreSaved)
+{
+    auto instance = startedInstance();
+    HostFakes::FakeParameterChanges changes;
+    const ParamValue delay250 = instance->controller->plainParamToNormalized(0, 250.0);
+    changes.add(0, {delay250});
+    changes.add(2056, {1.0}); // "Bypass"
+    ASSERT_EQ(instance->processBlock<float>(nullptr, nullptr, 0, &changes, nullptr), kResultOk);
+
+    auto restored = startedInstance();
+    ASSERT_EQ(restored->loadState(instance->saveState()), kResultOk);
+    EXPECT_EQ(restored->controller->getParamNormalized(2056), 1.0);
+    EXPECT_NEAR(restored->controller->getParamNormalized(0), delay250, 1e-6);
+    const auto input = SignalProbe::quietNoise(1024, 0.5f);
+    EXPECT_EQ(restored->render(input, 256)[0], input[0]) << "the restored effect is bypassed";
+}
+
+TEST_F(Vst3ModuleTest, RendersSixtyFourBitBlocksAsTheFloatPathBeforeItsConversion)
+{
+    auto floats = startedInstance(48000.0);
+    auto doubles = startedInstance(48000.0, kSample64);
+    HostFakes::FakeParameterChanges changes;
+    changes.add(0, {floats->controller->plainParamToNormalized(0, 30.0)});
+    changes.add(8, {0.5}); // "Diffusion"
+    const auto input = SignalProbe::quietNoise(256 * 180, 0.5f);
+    const auto viaFloats = floats->render(input, 256, &changes);
+
+    std::vector<double> inLeft(input[0].begin(), input[0].end());
+    std::vector<double> inRight(input[1].begin(), input[1].end());
+    std::vector<double> outLeft(inLeft.size()), outRight(inRight.size());
+    for (size_t offset = 0; offset < inLeft.size(); offset += 256)
+    {
+        double* inputs[2] = {inLeft.data() + offset, inRight.data() + offset};
+        double* outputs[2] = {outLeft.data() + offset, outRight.data() + offset};
+        ASSERT_EQ(
+            doubles->processBlock(inputs, outputs, 256, offset == 0 ? &changes : nullptr, nullptr),
+            kResultOk);
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < outLeft.size(); ++i)
+        differing += (static_cast<float>(outLeft[i]) != viaFloats[0][i]) +
+                     (static_cast<float>(outRight[i]) != viaFloats[1][i]);
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(*std::max_element(outLeft.begin() + 2000, outLeft.end()), 0.01) << "echoes";
 }
 
 // tests/fixtures/linux-written.state was saved by this build (Delay Left 375, FB Left 62.5 %,

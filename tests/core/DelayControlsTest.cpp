@@ -126,7 +126,8 @@ TEST(DelayPlugIn, ConstructionSetsTheConfigurationAndASecondControlSetupAddsNoth
     EXPECT_EQ(plugIn.pluginName, "MurmexDelay");
     EXPECT_TRUE(plugIn.wantsBufferProcessing);
     EXPECT_FALSE(plugIn.isSynth);
-    EXPECT_TRUE(plugIn.hasCustomEditor);
+    // Without an editor library (as here) there is no editor of its own to offer.
+    EXPECT_FALSE(plugIn.hasCustomEditor);
     EXPECT_EQ(plugIn.tailMs, 500.0f);
     EXPECT_EQ(plugIn.latencySamples, 0.0f);
     EXPECT_EQ(plugIn.hostTempo, 60.0);

@@ -55,4 +55,52 @@ TEST(DelayThreads, DeferredWritesWhileTheAudioThreadProcesses)
     mainThread.join();
     EXPECT_TRUE(finite);
 }
+
+// The editor's timer picks up tempo changes and new LFO shapes that the audio thread accepted,
+// without a lock; it ends up with the last tempo and sees every change at least once.
+TEST(DelayThreads, TempoAndLfoShapeReachTheEditorThreadWhileTheAudioThreadProcesses)
+{
+    auto plugIn = makePreparedDelay(44100);
+    const int32_t lfoWaveIndex = plugIn->findControlById(kLfoWaveId)->uiIndex;
+    std::atomic<bool> audioDone{false};
+    double lastTempoSeen = 0.0;
+    int tempoChangesSeen = 0;
+    int lfoChangesSeen = 0;
+
+    std::thread editorThread(
+        [&]
+        {
+            const auto take = [&]
+            {
+                double bpm = 0.0;
+                if (plugIn->takeTempoForEditor(bpm))
+                {
+                    lastTempoSeen = bpm;
+                    ++tempoChangesSeen;
+                }
+                lfoChangesSeen += plugIn->takeLfoWaveChangeForEditor() ? 1 : 0;
+            };
+            while (!audioDone.load(std::memory_order_acquire))
+                take();
+            take();
+        });
+
+    const StereoBuffers input = impulse(64, 0.5f);
+    for (int block = 0; block < 300; ++block)
+    {
+        HostTimeInfo time;
+        time.tempo = 90.0 + block;
+        HostMessage msg;
+        msg.timeInfo = &time;
+        plugIn->hostMessage(kHostMessageTimeInfo, &msg);
+        plugIn->setNormalizedControlValue(static_cast<uint32_t>(lfoWaveIndex),
+                                          block % 2 ? 1.0f : 0.0f);
+        render(*plugIn, input, 64);
+    }
+    audioDone.store(true, std::memory_order_release);
+    editorThread.join();
+    EXPECT_EQ(lastTempoSeen, 90.0 + 299);
+    EXPECT_GE(tempoChangesSeen, 1);
+    EXPECT_GE(lfoChangesSeen, 1);
+}
 } // namespace

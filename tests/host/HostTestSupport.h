@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace HostTest
@@ -72,12 +73,12 @@ struct HostedProcessor
     IPtr<VST3Binding::Processor> processor;
 
     explicit HostedProcessor(VST3Binding::Processor::PlugInCreator creator = &SpyPlugIn::create,
-                             double sampleRate = 44100.0)
+                             double sampleRate = 44100.0, int32 sampleSize = kSample32)
         : processor(owned(new VST3Binding::Processor(creator)))
     {
         processor->initialize(static_cast<IHostApplication*>(&host));
         processor->setComponentHandler(&host);
-        ProcessSetup setup{kRealtime, kSample32, 512, sampleRate};
+        ProcessSetup setup{kRealtime, sampleSize, 512, sampleRate};
         processor->setupProcessing(setup);
     }
     ~HostedProcessor()
@@ -167,24 +168,34 @@ template <typename Value> void appendField(std::vector<uint8_t>& bytes, Value va
 }
 
 // One stereo block with its own input and output buffers.
-struct StereoBlock
+// One stereo block of 32-bit (float) or 64-bit (double) host buffers.
+template <typename Sample> struct StereoBlockOf
 {
-    std::vector<float> inLeft, inRight, outLeft, outRight;
-    float* inputs[2];
-    float* outputs[2];
+    std::vector<Sample> inLeft, inRight, outLeft, outRight;
+    Sample* inputs[2];
+    Sample* outputs[2];
     AudioBusBuffers inBus{};
     AudioBusBuffers outBus{};
     ProcessData data;
 
-    explicit StereoBlock(int32 samples)
+    explicit StereoBlockOf(int32 samples)
         : inLeft(static_cast<size_t>(samples)), inRight(static_cast<size_t>(samples)),
           outLeft(static_cast<size_t>(samples)), outRight(static_cast<size_t>(samples)),
           inputs{inLeft.data(), inRight.data()}, outputs{outLeft.data(), outRight.data()}
     {
         inBus.numChannels = 2;
-        inBus.channelBuffers32 = inputs;
         outBus.numChannels = 2;
-        outBus.channelBuffers32 = outputs;
+        if constexpr (std::is_same_v<Sample, double>)
+        {
+            inBus.channelBuffers64 = inputs;
+            outBus.channelBuffers64 = outputs;
+            data.symbolicSampleSize = kSample64;
+        }
+        else
+        {
+            inBus.channelBuffers32 = inputs;
+            outBus.channelBuffers32 = outputs;
+        }
         data.numSamples = samples;
         data.numInputs = 1;
         data.numOutputs = 1;
@@ -202,5 +213,7 @@ struct StereoBlock
         }
     }
 };
+
+using StereoBlock = StereoBlockOf<float>;
 
 } // namespace HostTest

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostTestSupport.h"
 
+#include "dsp/NoteTables.h"
 #include "host/FixedParameters.h"
 #include "host/LogParameter.h"
 #include "host/PeakParameter.h"
 
 #include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace HostTest;
 
@@ -174,6 +177,90 @@ TEST(Parameters, VoltOctaveTextsAreReadAsPlainValues)
               kResultOk);
     EXPECT_EQ(normalized, -1.0);
     EXPECT_NEAR(controller.normalizedParamToPlain(13, 0.5663), 1000.0, 1.0);
+}
+
+TEST(Parameters, NoteValuesShowTheLabelOfTheValueThePlugInTakes)
+{
+    // "Delay L Synced", "Delay R Synced" (30 delay notes) and "Mod Synced Rate" (22 LFO rates)
+    // keep their plain ranges, so stored automation means the same index as before.
+    struct Case
+    {
+        ParamID id;
+        double maxIndex;
+        const std::vector<std::string> labels;
+    };
+    std::vector<std::string> delayLabels, lfoLabels;
+    for (const auto& note : ZarnikCore::delayNoteTable)
+        delayLabels.emplace_back(note.label);
+    for (const auto& rate : ZarnikCore::lfoRateTable)
+        lfoLabels.emplace_back(rate.label);
+    const Case cases[] = {{20, 29.0, delayLabels}, {26, 29.0, delayLabels}, {22, 21.0, lfoLabels}};
+
+    HostedProcessor hosted;
+    hosted.processor->setActive(true);
+    IEditController& controller = *hosted.processor;
+    // At a fast tempo every delay note fits the echo buffer, so none is limited.
+    ProcessContext fast{};
+    fast.tempo = 390.0;
+    StereoBlock tempoBlock(1);
+    tempoBlock.data.processContext = &fast;
+    ASSERT_EQ(hosted.processor->process(tempoBlock.data), kResultOk);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(static_cast<int32>(c.id), info), kResultOk);
+        EXPECT_EQ(info.stepCount, 0);
+        EXPECT_DOUBLE_EQ(controller.plainParamToNormalized(c.id, 10.0), 10.0 / c.maxIndex);
+        // Every 1/400 of the range, halfway points included: the text names the table entry
+        // that the audio side selects for the same normalized value.
+        for (int step = 0; step <= 400; ++step)
+        {
+            const ParamValue normalized = step / 400.0;
+            HostFakes::FakeParameterChanges changes;
+            changes.add(c.id, {normalized});
+            StereoBlock block(1);
+            block.data.inputParameterChanges = &changes;
+            ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+            const auto index = static_cast<size_t>(hosted.plugIn().getControlValue(c.id));
+            ASSERT_LT(index, c.labels.size());
+            EXPECT_EQ(parameterText(controller, c.id, normalized), c.labels[index])
+                << "at " << normalized;
+        }
+    }
+    EXPECT_EQ(parameterText(controller, 20, 4.0 / 29.0), "1/32.");
+    EXPECT_EQ(parameterText(controller, 22, 5.0 / 21.0), "2/1T");
+}
+
+TEST(Parameters, NoteValuesAreTypedAsLabelsOrIndices)
+{
+    HostedProcessor hosted;
+    IEditController& controller = *hosted.processor;
+    struct Case
+    {
+        ParamID id;
+        const TChar* text;
+        double index; // -1: refused
+    };
+    const Case cases[] = {
+        {20, STR16("1/8."), 10.0}, {20, STR16(" 1/16 "), 6.0}, {20, STR16("10"), 10.0},
+        {26, STR16("4/1T"), 29.0}, {22, STR16("1/4"), 12.0},   {22, STR16("2/1T"), 5.0},
+        {20, STR16("1/7"), 1.0},   {20, STR16("fast"), -1.0},
+    };
+    for (const Case& c : cases)
+    {
+        ParamValue normalized = -1.0;
+        const tresult result =
+            controller.getParamValueByString(c.id, const_cast<TChar*>(c.text), normalized);
+        SCOPED_TRACE(ascii(c.text));
+        if (c.index < 0.0)
+        {
+            EXPECT_NE(result, kResultOk);
+            continue;
+        }
+        ASSERT_EQ(result, kResultOk);
+        EXPECT_DOUBLE_EQ(controller.normalizedParamToPlain(c.id, normalized), c.index);
+    }
 }
 
 TEST(ParameterClasses, PeakShowsDecibelsDownToMinusInfinity)

@@ -89,8 +89,8 @@ TEST(Timing, NoLatencyAndHalfASecondOfTail)
     EXPECT_EQ(hosted.processor->getTailSamples(), 24000u);
     EXPECT_EQ(hosted.plugIn().sampleRate, 48000);
     ProcessSetup doublePrecision{kRealtime, kSample64, 512, 96000.0};
-    EXPECT_EQ(hosted.processor->setupProcessing(doublePrecision), kResultFalse);
-    EXPECT_EQ(hosted.processor->getTailSamples(), 24000u);
+    EXPECT_EQ(hosted.processor->setupProcessing(doublePrecision), kResultOk);
+    EXPECT_EQ(hosted.processor->getTailSamples(), 48000u);
 }
 
 TEST(ParameterChanges, BypassAndAControlInOneBlockBothApply)
@@ -181,25 +181,50 @@ TEST(ParameterChanges, FixedMidiParametersBecomeMidiMessages)
     EXPECT_EQ(countOf(hosted.spy().changedControlIds, 51), 1u);
 }
 
-TEST(Flush, CallWithoutBuffersChangesNothing)
+TEST(Flush, ChangesInCallsWithoutAudioApplyAndReachTheSavedState)
 {
-    HostedProcessor hosted;
-    hosted.processor->setActive(true);
-    HostFakes::FakeParameterChanges changes;
-    changes.add(kDelayLeft, {0.1});
-    ProcessData flush;
-    flush.numSamples = 0;
-    flush.inputParameterChanges = &changes;
-    EXPECT_EQ(hosted.processor->process(flush), kResultOk);
+    // Hosts send parameter changes without audio: no buffers at all, buffers of no samples, or
+    // a block whose input is missing. The audio work and the time information are skipped.
+    enum class Flush
+    {
+        NoBuffers,
+        NoSamples,
+        NoInput
+    };
+    for (const Flush kind : {Flush::NoBuffers, Flush::NoSamples, Flush::NoInput})
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        HostedProcessor hosted;
+        hosted.processor->setActive(true);
+        HostFakes::FakeParameterChanges changes;
+        changes.add(kDelayLeft, {0.1});
+        changes.add(VST3Binding::kBypassId, {1.0});
+        ProcessContext context{};
+        context.tempo = 140.0;
+        StereoBlock block(kind == Flush::NoSamples ? 0 : 64);
+        if (kind == Flush::NoBuffers)
+            block.data = ProcessData{};
+        if (kind == Flush::NoInput)
+            block.inBus.channelBuffers32 = nullptr;
+        block.data.inputParameterChanges = &changes;
+        block.data.processContext = &context;
+        EXPECT_EQ(hosted.processor->process(block.data), kResultOk);
 
-    StereoBlock noInput(64);
-    noInput.inBus.channelBuffers32 = nullptr;
-    noInput.data.inputParameterChanges = &changes;
-    EXPECT_EQ(hosted.processor->process(noInput.data), kResultOk);
+        EXPECT_EQ(hosted.plugIn().getControlValue(kDelayLeft), 200.0f);
+        EXPECT_EQ(hosted.spy().processBuffersCalls, 0);
+        EXPECT_EQ(hosted.spy().timeInfoMessages, 0);
+        const std::vector<uint8_t> state = saveState(*hosted.processor);
+        ASSERT_EQ(state.size(), 166u);
+        EXPECT_EQ(state[156], 1); // the bypass field
+        int32_t delayLeftMs = 0;
+        std::memcpy(&delayLeftMs, state.data() + 8, sizeof delayLeftMs);
+        EXPECT_EQ(delayLeftMs, 200);
 
-    EXPECT_EQ(hosted.plugIn().getControlValue(kDelayLeft), 1000.0f);
-    EXPECT_EQ(hosted.spy().processBuffersCalls, 0);
-    EXPECT_EQ(hosted.spy().timeInfoMessages, 0);
+        StereoBlock next(32);
+        next.fillInput();
+        ASSERT_EQ(hosted.processor->process(next.data), kResultOk);
+        EXPECT_EQ(next.outLeft, next.inLeft); // bypassed
+    }
 }
 
 TEST(TimeInfo, CarriesTheHostTransportAndSurvivesBlocksWithoutIt)
@@ -386,4 +411,108 @@ TEST(ParameterChanges, SampleAccurateControlsGetTheWholeRamp)
     ASSERT_TRUE(ramp->nextValue(&value));
     EXPECT_DOUBLE_EQ(value, 1.0);
     EXPECT_FALSE(ramp->nextValue(&value));
+}
+
+namespace
+{
+
+// Renders a noise burst and its echoes through a processor in blocks of `Sample` buffers, with a
+// control change in the second block.
+template <typename Sample>
+std::vector<Sample> renderLeft(HostedProcessor& hosted, const std::vector<float>& input,
+                               int32 blockSamples)
+{
+    std::vector<Sample> output;
+    const auto blocks = static_cast<int32>(input.size()) / blockSamples;
+    for (int32 index = 0; index < blocks; ++index)
+    {
+        StereoBlockOf<Sample> block(blockSamples);
+        for (size_t i = 0; i < block.inLeft.size(); ++i)
+        {
+            block.inLeft[i] = input[static_cast<size_t>(index * blockSamples) + i];
+            block.inRight[i] = -block.inLeft[i];
+        }
+        HostFakes::FakeParameterChanges changes;
+        if (index == 1)
+            changes.add(kDelayLeft, {0.02});
+        block.data.inputParameterChanges = &changes;
+        EXPECT_EQ(hosted.processor->process(block.data), kResultOk);
+        output.insert(output.end(), block.outLeft.begin(), block.outLeft.end());
+    }
+    return output;
+}
+
+} // namespace
+
+TEST(DoublePrecision, RendersTheFloatPathsSamplesBeforeItsConversion)
+{
+    HostedProcessor floats;
+    HostedProcessor doubles(&SpyPlugIn::create, 44100.0, kSample64);
+    EXPECT_EQ(doubles.processor->canProcessSampleSize(kSample64), kResultTrue);
+    EXPECT_EQ(doubles.processor->canProcessSampleSize(kSample32), kResultTrue);
+    floats.processor->setActive(true);
+    doubles.processor->setActive(true);
+    for (HostedProcessor* hosted : {&floats, &doubles})
+    {
+        CPlugIn& plugIn = hosted->plugIn();
+        plugIn.setControlValue(9, 3.0f);    // "Mod Effect" PHASER
+        plugIn.setControlValue(34, 1.0f);   // "Mod Power"
+        plugIn.setControlValue(8, 40.0f);   // "Diffusion"
+        plugIn.setControlValue(30, -60.0f); // "Sleep": the silent tail puts the engine to sleep
+    }
+
+    std::vector<float> input(44100 / 2, 0.0f);
+    uint32_t seed = 1;
+    for (size_t i = 0; i < 2000; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        input[i] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    const std::vector<float> viaFloats = renderLeft<float>(floats, input, 441);
+    const std::vector<double> viaDoubles = renderLeft<double>(doubles, input, 441);
+    ASSERT_EQ(viaFloats.size(), viaDoubles.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < viaFloats.size(); ++i)
+        differing += static_cast<float>(viaDoubles[i]) != viaFloats[i];
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(floats.plugIn().getControlValue(kDelayLeft), 40.0f);
+    EXPECT_EQ(doubles.plugIn().getControlValue(kDelayLeft), 40.0f);
+    // The echo is there, and finer than float: the engine's doubles reach the host unrounded.
+    const auto loudest =
+        std::max_element(viaDoubles.begin() + 4000, viaDoubles.end(),
+                         [](double a, double b) { return std::abs(a) < std::abs(b); });
+    EXPECT_GT(std::abs(*loudest), 0.01);
+    EXPECT_TRUE(std::any_of(viaDoubles.begin(), viaDoubles.end(),
+                            [](double v)
+                            { return static_cast<double>(static_cast<float>(v)) != v; }));
+}
+
+TEST(DoublePrecision, BypassCopiesAndFlushesApplyAsWithFloats)
+{
+    HostedProcessor hosted(&SpyPlugIn::create, 48000.0, kSample64);
+    hosted.processor->setActive(true);
+    HostFakes::FakeParameterChanges changes;
+    changes.add(VST3Binding::kBypassId, {1.0});
+    StereoBlockOf<double> flush(0);
+    flush.data.inputParameterChanges = &changes;
+    ASSERT_EQ(hosted.processor->process(flush.data), kResultOk);
+
+    StereoBlockOf<double> block(64);
+    for (size_t i = 0; i < block.inLeft.size(); ++i)
+    {
+        block.inLeft[i] = 0.1 * static_cast<double>(i);
+        block.inRight[i] = -0.3 / static_cast<double>(i + 1);
+    }
+    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+    EXPECT_EQ(block.outLeft, block.inLeft);
+    EXPECT_EQ(block.outRight, block.inRight);
+    EXPECT_EQ(hosted.spy().processBuffersCalls, 0);
+}
+
+TEST(DoublePrecision, RefusedByAPlugInWithoutADoublePath)
+{
+    HostedProcessor hosted(&FramePlugIn::create);
+    EXPECT_EQ(hosted.processor->canProcessSampleSize(kSample64), kResultFalse);
+    ProcessSetup doublePrecision{kRealtime, kSample64, 512, 48000.0};
+    EXPECT_EQ(hosted.processor->setupProcessing(doublePrecision), kResultFalse);
 }

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+// The host binding's editor view as the editor sees it (handed over with the open message):
+// the editor asks it for a new window size and for the host's GUI run loop.
+class IEditorHostView
+{
+public:
+    virtual ~IEditorHostView() = default;
+    // Asks the host to resize the editor's window; false when no host frame is known.
+    virtual bool resizeHostView(int32_t width, int32_t height) = 0;
+    // The host's GUI run loop as an opaque pointer (a Linux::IRunLoop of the VST3 SDK on
+    // Linux), or null when the host offers none.
+    virtual void* hostRunLoop() const = 0;
+};

@@ -1,0 +1,588 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/StereoDelayVSTGUI.h"
+
+#include "core/IEditorHostView.h"
+#include "core/StereoDelayPlugIn.h"
+#include "editor/HostRunLoopAdapter.h"
+#include "editor/display/TextEntryParser.h"
+#include "editor/kit/CFrame.h"
+#include "editor/kit/CMovieButton.h"
+#include "editor/kit/COptionMenu.h"
+#include "editor/kit/CTextEdit.h"
+#include "editor/kit/CTextLabel.h"
+#include "editor/kit/RunLoopRegistry.h"
+#include "editor/views/DelayMainPanel.h"
+#include "editor/views/IZarnikGUIControl.h"
+#include "editor/views/ZDGUIKnob.h"
+#include "editor/views/ZDGUIOnOffButton.h"
+#include "editor/views/ZDGUIScoreboardDisplay.h"
+#include "editor/views/ZDGUIWaveFormView.h"
+
+#include <cmath>
+
+namespace
+{
+enum DelayControlTag : int32_t
+{
+    kTagDelayLeft = 0,
+    kTagOutputMode = 3,
+    kTagModEffect = 10,
+    kTagSyncLeft = 21,
+    kTagDelayLeftSynced = 22,
+    kTagDelayRight = 30,
+    kTagSyncRight = 31,
+    kTagDelayRightSynced = 32,
+    kTagLfoSync = 34,
+    kTagLinkDelay = 45,
+    kTagLinkFeedback = 46,
+    kTagModPower = 48,
+};
+
+constexpr int32_t kColourSchemeCount = 6;
+constexpr int32_t kColourSwatchCount = 12;
+constexpr int32_t kFadeOutTicks = 60;
+constexpr float kBrightnessAlphaStep = 0.02f;
+
+StereoDelayVSTGUI::WindowOpener& windowOpener()
+{
+    static StereoDelayVSTGUI::WindowOpener opener = [](Kit::CFrame& frame, void* parent)
+    { return frame.open(parent); };
+    return opener;
+}
+
+int32_t editorPixels(float scale, double nominal)
+{
+    return static_cast<int32_t>(scale * nominal);
+}
+} // namespace
+
+void StereoDelayVSTGUI::setWindowOpener(WindowOpener opener)
+{
+    windowOpener() = std::move(opener);
+}
+
+StereoDelayVSTGUI::StereoDelayVSTGUI(StereoDelayPlugIn& plugIn)
+    : delay(plugIn), skinLease(SkinProvider::acquire())
+{
+}
+
+StereoDelayVSTGUI::~StereoDelayVSTGUI()
+{
+    close();
+}
+
+// --- Messages of the host binding -------------------------------------------------------------
+
+void StereoDelayVSTGUI::answerSize(GuiMessage& msg)
+{
+    const float openScale = delay.editorScale > 0.0 ? static_cast<float>(delay.editorScale)
+                                                    : (isOpen() ? scale : defaultScale);
+    msg.left = 0;
+    msg.top = 0;
+    msg.right = editorPixels(openScale, DelayFrameLayout::kNominalWidth);
+    msg.bottom = editorPixels(openScale, DelayFrameLayout::kNominalHeight);
+}
+
+bool StereoDelayVSTGUI::open(GuiMessage& msg)
+{
+    return open(&delay, msg);
+}
+
+bool StereoDelayVSTGUI::open(CPlugIn* hostPlugIn, GuiMessage& message)
+{
+    if (isOpen() || !CVSTGUIController::open(hostPlugIn, message))
+        return false;
+    hostView = static_cast<IEditorHostView*>(message.editorView);
+    if (delay.editorScale > 0.0)
+        defaultScale = static_cast<float>(delay.editorScale);
+    scale = defaultScale;
+    const int32_t width = editorPixels(scale, DelayFrameLayout::kNominalWidth);
+    const int32_t height = editorPixels(scale, DelayFrameLayout::kNominalHeight);
+    message.editorWidth = width;
+    message.editorHeight = height;
+
+    attachHostRunLoop(hostView ? hostView->hostRunLoop() : nullptr);
+    frame = new Kit::CFrame(Kit::CRect(0, 0, width, height), this);
+    if (!windowOpener()(*frame, message.parentWindow))
+    {
+        close();
+        return false;
+    }
+    frame->setBackgroundColor({0, 0, 0, 255});
+    frame->registerMouseObserver(this);
+    rebuildEditor(width, height);
+    resizePending = false;
+    return true;
+}
+
+void StereoDelayVSTGUI::close()
+{
+    if (frame)
+        frame->unregisterMouseObserver(this);
+    CVSTGUIController::close();
+    views = DelayEditorViews();
+    controlMap.clear();
+    display.attach(nullptr);
+    openDialogView = nullptr;
+    detachHostRunLoop();
+}
+
+void StereoDelayVSTGUI::refresh()
+{
+    if (!frame)
+        return;
+    renderLfoPicture();
+    frame->invalid();
+}
+
+void StereoDelayVSTGUI::parameterChanged(int32_t index, double normalized)
+{
+    updateGUIControl(index, normalized, nullptr);
+}
+
+void StereoDelayVSTGUI::setPresetName(const std::string& name)
+{
+    display.setPresetName(name);
+}
+
+void StereoDelayVSTGUI::attachHostRunLoop(void* hostLoop)
+{
+    if (!hostLoop)
+        return;
+    hostRunLoop =
+        std::make_unique<HostRunLoopAdapter>(*static_cast<Steinberg::Linux::IRunLoop*>(hostLoop));
+    Kit::RunLoopRegistry::install(hostRunLoop.get());
+}
+
+void StereoDelayVSTGUI::detachHostRunLoop()
+{
+    if (!hostRunLoop)
+        return;
+    Kit::RunLoopRegistry::uninstall(hostRunLoop.get());
+    hostRunLoop.reset();
+}
+
+// --- Building ---------------------------------------------------------------------------------
+
+void StereoDelayVSTGUI::rebuildEditor(int32_t width, int32_t height)
+{
+    if (!frame)
+        return;
+    endOpenGestures();
+    frame->removeAll();
+    if (hostView)
+        hostView->resizeHostView(width, height);
+    frame->invalid();
+    frame->setSize(width, height);
+    frame->invalid();
+    controlMap.clear();
+    openDialogView = nullptr;
+
+    const ZDGUILook look(scale, helper, helper);
+    views = DelayFrameLayout(look, this, greyBorder).build(*frame, controlMap);
+    display.attach(views.display);
+    if (views.display)
+        views.display->setTextColor(look.accentColor());
+
+    pushPlugInValues();
+    renderLfoPicture();
+    display.holdAndShowPreset();
+    frame->invalid();
+}
+
+void StereoDelayVSTGUI::pushPlugInValues()
+{
+    for (const auto& [tag, control] : controlMap)
+    {
+        const int32_t index = indexOfControlId(tag);
+        if (index < 0)
+            continue;
+        const float normalized = normalizeControlValue(index, delay.getControlValue(index), true);
+        control->setValueNormalized(normalized);
+        applyControlChange(index, forwardNormalizedValue(index, normalized, control), control);
+    }
+}
+
+void StereoDelayVSTGUI::renderLfoPicture()
+{
+    ZDGUIWaveFormView* wave = views.mainPanel ? views.mainPanel->getWaveFormView() : nullptr;
+    if (!wave || !frame)
+        return;
+    delay.engine.fillLfoPicture(wave->samples().data(), wave->sampleCount());
+    wave->rebuildWaveImage();
+}
+
+// --- Values -----------------------------------------------------------------------------------
+
+void StereoDelayVSTGUI::updateGUIControl(int32_t index, double normalized, Kit::CControl* source)
+{
+    const int32_t tag = controlIdOfIndex(index);
+    if (tag < 0 || !frame)
+        return;
+    const auto bound = controlMap.find(tag);
+    if (bound != controlMap.end() && bound->second != source)
+    {
+        bound->second->setValueNormalized(static_cast<float>(normalized));
+        bound->second->invalid();
+    }
+    showControlValue(tag);
+    followMainPanel(tag, normalized);
+    followDelaySection(tag);
+}
+
+void StereoDelayVSTGUI::followMainPanel(int32_t tag, double normalized)
+{
+    DelayMainPanel* panel = views.mainPanel;
+    if (!panel)
+        return;
+    const auto value = static_cast<float>(normalized);
+    switch (tag)
+    {
+    case kTagOutputMode:
+        panel->updateOutputMode(value);
+        break;
+    case kTagModEffect:
+        panel->updateModEffect(value);
+        break;
+    case kTagLfoSync:
+        panel->updateLfoSync(value > 0);
+        break;
+    case kTagModPower:
+        panel->updateModPower(value > 0);
+        break;
+    case kTagLinkFeedback:
+        panel->updateFeedbackLink(value > 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void StereoDelayVSTGUI::followDelaySection(int32_t tag)
+{
+    if (tag != kTagSyncLeft && tag != kTagSyncRight && tag != kTagLinkDelay)
+        return;
+    const bool linked = boundValueOn(kTagLinkDelay);
+    const bool leftSynced = boundValueOn(kTagSyncLeft);
+    const bool rightSynced = boundValueOn(kTagSyncRight);
+    if (views.mainPanel)
+        views.mainPanel->updateDelaySection(linked, leftSynced, rightSynced);
+    if (tag == kTagSyncRight)
+        showControlValue(rightSynced ? kTagDelayRightSynced : kTagDelayRight);
+    else if (tag == kTagSyncLeft || linked)
+        showControlValue(leftSynced ? kTagDelayLeftSynced : kTagDelayLeft);
+}
+
+bool StereoDelayVSTGUI::boundValueOn(int32_t tag) const
+{
+    const auto bound = controlMap.find(tag);
+    return bound != controlMap.end() && bound->second->getValueNormalized() > 0;
+}
+
+void StereoDelayVSTGUI::showControlValue(int32_t tag)
+{
+    const auto bound = controlMap.find(tag);
+    display.showControlValue(bound != controlMap.end() ? bound->second : nullptr,
+                             delay.findControlById(tag));
+}
+
+void StereoDelayVSTGUI::valueChanged(Kit::CControl* control)
+{
+    if (!plugIn || !control)
+        return;
+    const int32_t tag = control->getTag();
+    if (dispatchCommand(tag))
+        return;
+    markPresetModified();
+    const int32_t index = indexOfControlId(tag);
+    ControlRecord* record = recordAt(index);
+    if (!record)
+        return;
+    auto* entry = dynamic_cast<Kit::CTextEdit*>(control);
+    const float normalized =
+        entry ? TextEntryParser::parseTextEntry(entry, record) : control->getValueNormalized();
+    applyControlChange(index, forwardNormalizedValue(index, normalized, control), control);
+}
+
+void StereoDelayVSTGUI::markPresetModified()
+{
+    std::string name = display.presetName();
+    if (name.find('*') != std::string::npos)
+        return;
+    name += '*';
+    display.setPresetNameQuietly(name);
+    delay.currentPresetName = name;
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+bool StereoDelayVSTGUI::dispatchCommand(int32_t tag)
+{
+    switch (tag)
+    {
+    case kTagPresets:
+        toggleDialog(views.presetsDialog);
+        return true;
+    case kTagOptions:
+        toggleDialog(views.optionsDialog);
+        return true;
+    case kTagSave:
+        toggleDialog(views.saveDialog);
+        return true;
+    case kTagSaveCancel:
+    case kTagPresetsClose:
+        closeOpenDialog();
+        return true;
+    case kTagAB:
+        toggleAB();
+        return true;
+    case kTagZoomMenu:
+        if (views.zoomMenu)
+            zoomTo(views.zoomMenu->getCurrentIndex());
+        return true;
+    case kTagResize:
+        popUpZoomMenu();
+        return true;
+    case kTagSaveConfirm:
+    case kTagMessageDismiss:
+    case kTagAbout:
+    case kTagOverwriteConfirm:
+        // The message box and the preset files answer these; without them nothing happens.
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool StereoDelayVSTGUI::isDialogVisible(const Kit::CView* dialog) const
+{
+    return dialog && dialog->isVisible() && dialog->getAlphaValue() > 0.0f;
+}
+
+void StereoDelayVSTGUI::toggleDialog(Kit::CViewContainer* dialog)
+{
+    if (!dialog)
+        return;
+    if (isDialogVisible(dialog))
+        closeOpenDialog();
+    else
+        openDialog(dialog);
+}
+
+void StereoDelayVSTGUI::openDialog(Kit::CViewContainer* dialog)
+{
+    if (isDialogVisible(openDialogView))
+        openDialogView->setVisible(false);
+    dialog->setVisible(true);
+    openDialogView = dialog;
+    if (views.mainPanel)
+        views.mainPanel->setGreyoutVisible(true);
+}
+
+void StereoDelayVSTGUI::closeOpenDialog()
+{
+    if (isDialogVisible(openDialogView))
+        openDialogView->setVisible(false);
+    openDialogView = nullptr;
+    if (views.mainPanel)
+        views.mainPanel->setGreyoutVisible(false);
+}
+
+void StereoDelayVSTGUI::popUpZoomMenu()
+{
+    if (!views.zoomMenu || !frame)
+        return;
+    Kit::CPoint where(200, 200);
+    frame->getCurrentMouseLocation(where);
+    views.zoomMenu->popup(frame, where);
+}
+
+void StereoDelayVSTGUI::zoomTo(int32_t menuEntry)
+{
+    if (menuEntry < DelayFrameLayout::kFirstZoomEntry)
+        return;
+    const float chosen = DelayFrameLayout::scaleOfZoomEntry(menuEntry);
+    if (std::fabs(chosen - scale) < 1e-4f)
+        return;
+    scale = chosen;
+    delay.editorScale = chosen;
+    resizePending = true;
+}
+
+void StereoDelayVSTGUI::toggleAB()
+{
+    if (!views.abButton)
+        return;
+    if (views.abButton->getValue() >= 1.0f)
+    {
+        const bool firstVisitToB = snapshotB.empty();
+        storeSnapshot(snapshotA);
+        if (firstVisitToB)
+            snapshotB = snapshotA;
+        else
+            recallSnapshot(snapshotB);
+    }
+    else
+    {
+        storeSnapshot(snapshotB);
+        recallSnapshot(snapshotA);
+    }
+    if (frame)
+    {
+        renderLfoPicture();
+        frame->invalid();
+    }
+}
+
+void StereoDelayVSTGUI::storeSnapshot(std::map<int32_t, double>& snapshot)
+{
+    for (const auto& [tag, control] : controlMap)
+    {
+        const int32_t index = indexOfControlId(tag);
+        if (index >= 0)
+            snapshot[tag] = normalizeControlValue(index, delay.getControlValue(index), true);
+    }
+}
+
+void StereoDelayVSTGUI::recallSnapshot(const std::map<int32_t, double>& snapshot)
+{
+    for (const auto& [tag, normalized] : snapshot)
+    {
+        const int32_t index = indexOfControlId(tag);
+        if (index < 0)
+            continue;
+        const float plain = forwardNormalizedValue(index, static_cast<float>(normalized), nullptr);
+        applyControlChange(index, plain, nullptr);
+    }
+}
+
+// --- Options ----------------------------------------------------------------------------------
+
+void StereoDelayVSTGUI::applyOption(int32_t tag, float value)
+{
+    if (tag >= 0 && tag < kColourSwatchCount)
+    {
+        applyColourScheme(tag);
+        return;
+    }
+    switch (tag)
+    {
+    case kTagOptionsClose:
+        if (views.optionsDialog)
+        {
+            views.optionsDialog->setVisible(false);
+            if (views.mainPanel)
+                views.mainPanel->setGreyoutVisible(false);
+        }
+        break;
+    case kTagBrightness:
+        if (views.brightnessOverlay)
+        {
+            views.brightnessOverlay->setAlphaValue(value * kBrightnessAlphaStep);
+            views.brightnessOverlay->invalid();
+        }
+        break;
+    case kTagDefaultSize:
+        defaultScale = value * 0.1f + 0.5f;
+        break;
+    case kTagShowToolTips:
+        if (views.tooltipLine)
+            views.tooltipLine->setVisible(value == 0.0f);
+        break;
+    case kTagShowLfoAnimation:
+        if (views.mainPanel)
+            views.mainPanel->setWaveformVisible(value == 0.0f);
+        break;
+    default:
+        break;
+    }
+}
+
+void StereoDelayVSTGUI::applyColourScheme(int32_t swatch)
+{
+    helper.setColorScheme(swatch % kColourSchemeCount);
+    greyBorder = swatch >= kColourSchemeCount;
+    // Every picture of the window is drawn in the scheme's colours: the next tick builds the
+    // window again in them, as a zoom does.
+    resizePending = true;
+}
+
+// --- Timer and mouse --------------------------------------------------------------------------
+
+void StereoDelayVSTGUI::onTimer()
+{
+    if (!plugIn)
+        return;
+    if (resizePending)
+    {
+        resizePending = false;
+        rebuildEditor(editorPixels(scale, DelayFrameLayout::kNominalWidth),
+                      editorPixels(scale, DelayFrameLayout::kNominalHeight));
+    }
+    takeAudioThreadEvents();
+    animateLfo();
+    showTouchedKnobs();
+    display.tick();
+    CVSTGUIController::onTimer();
+}
+
+void StereoDelayVSTGUI::takeAudioThreadEvents()
+{
+    double bpm = 0.0;
+    if (delay.takeTempoForEditor(bpm))
+        display.showTempo(bpm);
+    if (delay.takeLfoWaveChangeForEditor())
+        renderLfoPicture();
+}
+
+void StereoDelayVSTGUI::animateLfo()
+{
+    if (views.mainPanel)
+        views.mainPanel->setLfoPosition(delay.engine.currentLfoPhase());
+}
+
+void StereoDelayVSTGUI::showTouchedKnobs()
+{
+    for (const auto& [tag, control] : controlMap)
+    {
+        auto* knob = dynamic_cast<ZDGUIKnob*>(control);
+        if (knob && knob->isTouched())
+        {
+            showControlValue(tag);
+            knob->setTouched(false);
+        }
+    }
+}
+
+void StereoDelayVSTGUI::onMouseEntered(Kit::CView* view, Kit::CFrame*)
+{
+    if (!plugIn || !view)
+        return;
+    if (auto* described = dynamic_cast<IZarnikGUIControl*>(view); described && views.tooltipLine)
+        views.tooltipLine->setText(described->getTooltipText());
+    if (auto* movie = dynamic_cast<Kit::CMovieButton*>(view))
+    {
+        movie->setValue(1.0f);
+        movie->invalid();
+    }
+    const Kit::CViewContainer* parent = view->getParentView();
+    if (parent && views.optionsDialog && parent->getParentView() == views.optionsDialog)
+        return;
+    if (auto* control = dynamic_cast<Kit::CControl*>(view))
+        showControlValue(control->getTag());
+}
+
+void StereoDelayVSTGUI::onMouseExited(Kit::CView* view, Kit::CFrame*)
+{
+    if (!plugIn || !view)
+        return;
+    if (dynamic_cast<IZarnikGUIControl*>(view) && views.tooltipLine)
+        views.tooltipLine->setText("");
+    if (auto* movie = dynamic_cast<Kit::CMovieButton*>(view))
+    {
+        movie->setValue(0.0f);
+        movie->invalid();
+    }
+    if (dynamic_cast<Kit::CControl*>(view))
+        display.startFadeOut();
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/display/ControlValueMapping.h"
+
+#include "core/ValueMapping.h"
+#include "dsp/NoteTables.h"
+
+float ControlValueMapping::plainValue(const ControlRecord& record, float normalized)
+{
+    return ValueMapping::controlPlainValue(record, normalized, true);
+}
+
+float ControlValueMapping::normalizedValue(const ControlRecord& record, float plain)
+{
+    return ValueMapping::normalizeControlValue(record, plain, true);
+}
+
+const char* ControlValueMapping::delayNoteLabel(int32_t index)
+{
+    return ZarnikCore::delayNoteAt(index).label;
+}
+
+const char* ControlValueMapping::lfoRateLabel(int32_t index)
+{
+    return ZarnikCore::lfoRateAt(index).label;
+}
