@@ -156,7 +156,7 @@ bool CPlugIn::processAuxInput(AuxInputInfo*)
     return true;
 }
 
-void CPlugIn::setNormalizedControlValue(uint32_t index, float normalized, bool,
+void CPlugIn::setNormalizedControlValue(uint32_t index, float normalized,
                                         ControlNotification notification)
 {
     if (!controlArray || index >= controlCount || !controlArray[index])
@@ -321,7 +321,7 @@ void CPlugIn::applySnapshot(const HostMessage& msg)
     for (uint32_t index = 0; index < controlCount; ++index)
     {
         if (entries[index].changed)
-            setNormalizedControlValue(index, entries[index].value, true);
+            setNormalizedControlValue(index, entries[index].value);
     }
     const ControlInfo& xEntry = entries[controlCount];
     const ControlInfo& yEntry = entries[controlCount + 1];
@@ -364,27 +364,28 @@ void CPlugIn::finishControlSetup()
     tailMs = 500.0f;
     latencySamples = 0.0f;
 
+    controlCount = static_cast<uint32_t>(controlList.size());
+    // The axes follow the controls in the list.
     const auto setUpAxis =
-        [](ControlRecord& axis, uint32_t controlId, uint32_t midiController, int32_t uiIndex)
+        [](ControlRecord& axis, uint32_t controlId, uint32_t midiController, uint32_t position)
     {
         axis.controlId = controlId;
         axis.minValue = -1.0f;
         axis.maxValue = 1.0f;
         axis.midiEnabled = false;
-        axis.midiStatus = 176;
+        axis.midiStatus = kMidiControlChangeStatus;
         axis.midiController = midiController;
-        axis.uiIndex = uiIndex;
+        axis.uiIndex = static_cast<int32_t>(position);
         axis.auxValue = 0.0f;
         axis.auxFlag = true;
     };
-    setUpAxis(joystickX, kJoystickXControlId, 16, 36);
-    setUpAxis(joystickY, kJoystickYControlId, 17, 37);
+    setUpAxis(joystickX, kJoystickXControlId, kMidiGeneralPurpose1Controller, controlCount);
+    setUpAxis(joystickY, kJoystickYControlId, kMidiGeneralPurpose2Controller, controlCount + 1);
     joystickX.dataType = kControlDataFloat;
 
     presetNames.fill("");
     presetNames[0] = "Factory Preset";
 
-    controlCount = static_cast<uint32_t>(controlList.size());
     controlPointers.assign(controlCount + 2, nullptr);
     controlInfos.assign(controlCount + 2, ControlInfo{});
     controlChangePending = std::make_unique<std::atomic<bool>[]>(controlCount);

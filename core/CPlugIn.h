@@ -25,6 +25,8 @@ enum class ControlNotification
 inline constexpr uint32_t kJoystickXControlId = 32773;
 inline constexpr uint32_t kJoystickYControlId = 32774;
 inline constexpr uint32_t kAssignableButtonCount = 3;
+// The buttons reach controlChanged with these ids, from the first on, without a control.
+inline constexpr uint32_t kFirstAssignableButtonId = 50;
 
 // The host-neutral plug-in object: its controls, value writes, joystick and virtual hooks.
 // The host binding and the editor reach the effect only through this class.
@@ -68,10 +70,9 @@ public:
     // Value writes. The plain value is limited to the control's range (NaN is ignored), stored in
     // the bound variable and then notified as `notification` says. An enumeration that keeps its
     // index is neither stored nor notified. Safe to call from any thread; only the audio thread
-    // may use ControlNotification::Now while processing runs. Every write lands at once: the
-    // controls that glide do so in the plug-in, from the stored value, so `immediate` changes
-    // nothing.
-    void setNormalizedControlValue(uint32_t index, float normalized, bool immediate,
+    // may use ControlNotification::Now while processing runs. Every write lands at once; the
+    // controls that glide do so in the plug-in, from the stored value.
+    void setNormalizedControlValue(uint32_t index, float normalized,
                                    ControlNotification notification = ControlNotification::Now);
     void setControlValue(uint32_t index, float plain,
                          ControlNotification notification = ControlNotification::Now);

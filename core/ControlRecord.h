@@ -21,6 +21,12 @@ enum ControlDataType : uint32_t
 };
 
 inline constexpr size_t kControlTextSize = 1024;
+
+// MIDI status of a control change on the first channel, and controller numbers.
+inline constexpr uint32_t kMidiControlChangeStatus = 0xB0;
+inline constexpr uint32_t kMidiUndefinedController3 = 3;
+inline constexpr uint32_t kMidiGeneralPurpose1Controller = 16;
+inline constexpr uint32_t kMidiGeneralPurpose2Controller = 17;
 inline constexpr size_t kPresetSlotCount = 16;
 
 // One control: its range, type, texts and the plug-in member it drives.
@@ -58,8 +64,8 @@ struct ControlRecord
     float meterAttackMs = 10.0f;
     float meterReleaseMs = 500.0f;
     bool midiEnabled = false;
-    uint32_t midiStatus = 176;
-    uint32_t midiController = 3;
+    uint32_t midiStatus = kMidiControlChangeStatus;
+    uint32_t midiController = kMidiUndefinedController3;
     uint32_t midiChannel = 0;
     int32_t uiIndex = -1;
     uint32_t displayPrecision = 0;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/CPlugIn.h"
+
 // Control ids of the delay. They are the editor's control tags and are stored nowhere else, but
 // the editor artwork and the host binding rely on them: they must never change.
 enum DelayControlId : uint32_t
@@ -44,9 +46,9 @@ enum DelayControlId : uint32_t
     kPowerId = 47,
     kModPowerId = 48,
     // The three assignable buttons have no control record; they only reach controlChanged.
-    kAssignableButton1Id = 50,
-    kAssignableButton2Id = 51,
-    kAssignableButton3Id = 52,
+    kAssignableButton1Id = kFirstAssignableButtonId,
+    kAssignableButton2Id = kFirstAssignableButtonId + 1,
+    kAssignableButton3Id = kFirstAssignableButtonId + 2,
 };
 
 inline constexpr uint32_t kDelayControlIdLimit = 53;

@@ -42,7 +42,7 @@ void recallControls(CPlugIn& plugIn, size_t slot, ControlNotification notificati
                    {
                        const auto presetValue = static_cast<float>(control.presetValues[slot]);
                        plugIn.setNormalizedControlValue(
-                           position, linearPosition(control, presetValue), false, notification);
+                           position, linearPosition(control, presetValue), notification);
                        recalled(position, control, presetValue);
                    });
 }

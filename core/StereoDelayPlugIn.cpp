@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "core/ControlCatalogue.h"
 #include "core/DenormalGuard.h"
 #include "core/RelaxedAtomic.h"
 #include "core/UserFolders.h"
@@ -531,17 +532,13 @@ bool StereoDelayPlugIn::takeLfoWaveChangeForEditor()
 
 const char* StereoDelayPlugIn::valueLabel(uint32_t controlId, int32_t value) const
 {
-    auto labelIn = [value](const auto& table) -> const char*
-    {
-        if (value < 0 || static_cast<size_t>(value) >= table.size())
-            return nullptr;
-        return table[static_cast<size_t>(value)].label;
-    };
-    if (controlId == kDelayLeftSyncedId || controlId == kDelayRightSyncedId)
-        return labelIn(ZarnikCore::delayNoteTable);
-    if (controlId == kModSyncedRateId)
-        return labelIn(ZarnikCore::lfoRateTable);
-    return nullptr;
+    const ControlDescription* control = ControlCatalogue::byId(controlId);
+    if (control == nullptr)
+        return nullptr;
+    const double step = value - control->minValue;
+    if (step < 0.0 || step >= static_cast<double>(control->valueLabels.size()))
+        return nullptr;
+    return control->valueLabels[static_cast<size_t>(step)].c_str();
 }
 
 double StereoDelayPlugIn::millisecondsToSamples(double delayMs) const

@@ -3,9 +3,9 @@
 
 #include "core/CPlugIn.h"
 #include "core/CVSTParameterConnector.h"
+#include "core/ValueMapping.h"
 #include "editor/kit/CControl.h"
 #include "editor/kit/CFrame.h"
-#include "host/mapping/ValueMapping.h"
 
 #include <cmath>
 #include <cstring>
@@ -117,7 +117,7 @@ ControlRecord* CVSTGUIController::recordAt(int32_t index) const
 float CVSTGUIController::normalizeControlValue(int32_t index, float plain, bool taper) const
 {
     const ControlRecord* record = recordAt(index);
-    return record ? VST3Binding::normalizeControlValue(*record, plain, taper) : 0.0f;
+    return record ? ValueMapping::normalizeControlValue(*record, plain, taper) : 0.0f;
 }
 
 float CVSTGUIController::forwardNormalizedValue(int32_t index, float normalized,
@@ -128,7 +128,7 @@ float CVSTGUIController::forwardNormalizedValue(int32_t index, float normalized,
         return normalized;
     if (connector)
         connector->setValueNormalized(index, normalized);
-    float plain = VST3Binding::controlPlainValue(*record, normalized, true);
+    float plain = ValueMapping::controlPlainValue(*record, normalized, true);
     if (record->dataType == kControlDataEnum)
         plain = std::ceil(plain - 0.5f);
     return plain;

@@ -2,12 +2,12 @@
 #include "host/AudioProcessing.h"
 
 #include "core/ForEachControl.h"
+#include "core/ValueMapping.h"
 #include "host/CVSTMidiEventList.h"
 #include "host/CVSTParamUpdateQueue.h"
 #include "host/FixedParameterActions.h"
 #include "host/MainThreadWrites.h"
 #include "host/MidiEventDispatch.h"
-#include "host/mapping/ValueMapping.h"
 
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -349,7 +349,7 @@ void AudioProcessing::applyControlChange(CPlugIn& plugIn, uint32_t position, dou
     if (!control)
         return;
     const float linearPosition =
-        controlLinearPosition(*control, static_cast<float>(normalized), true);
+        ValueMapping::controlLinearPosition(*control, static_cast<float>(normalized), true);
     if (sampleAccurate && position < rampQueues.size())
     {
         rampQueues[position]->startBlock(numSamples, queue);
@@ -359,7 +359,7 @@ void AudioProcessing::applyControlChange(CPlugIn& plugIn, uint32_t position, dou
     {
         control->hostParameterLink = nullptr;
     }
-    plugIn.setNormalizedControlValue(position, linearPosition, false);
+    plugIn.setNormalizedControlValue(position, linearPosition);
 }
 
 } // namespace VST3Binding

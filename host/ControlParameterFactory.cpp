@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/ControlParameterFactory.h"
 
+#include "core/ControlCatalogue.h"
 #include "core/ControlRecord.h"
 #include "host/LabelledRangeParameter.h"
 #include "host/LogParameter.h"
@@ -21,17 +22,6 @@ using namespace Steinberg::Vst;
 namespace
 {
 
-struct EntryRename
-{
-    std::string_view item;
-    const char* entry;
-};
-
-constexpr std::array<EntryRename, 2> kSwitchEntries{{
-    {"SWITCH_OFF", "OFF"},
-    {"SWITCH_ON", "ON"},
-}};
-
 constexpr std::array<uint32_t, 4> kPublishedControlTypes{100, 102, 104, 106};
 
 bool isPublished(uint32_t controlType)
@@ -44,22 +34,12 @@ bool isPublished(uint32_t controlType)
     return false;
 }
 
-std::string entryText(std::string_view item)
-{
-    for (const EntryRename& rename : kSwitchEntries)
-    {
-        if (rename.item == item)
-            return rename.entry;
-    }
-    return std::string(item);
-}
-
 Parameter* createListParameter(const ControlRecord& control, ParamID id, float currentIndex)
 {
     auto* parameter =
         new StringListParameter(UString128(control.name), id, nullptr,
                                 ParameterInfo::kCanAutomate | ParameterInfo::kIsList, kRootUnitId);
-    for (const std::string& entry : listEntries(control.enumList))
+    for (const std::string& entry : ControlCatalogue::itemsOf(control.enumList))
         parameter->appendString(UString128(entry.c_str()));
     // Like the range parameters, start from the control's current value, so that a switch that
     // is on does not show "OFF" to the host.
@@ -112,20 +92,6 @@ Parameter* createControlParameter(const ControlRecord& control, ParamID id, floa
     if (control.dataType == kControlDataEnum)
         return createListParameter(control, id, currentPlain);
     return createRangeParameter(control, id, currentPlain, std::move(valueLabels));
-}
-
-std::vector<std::string> listEntries(const char* enumList)
-{
-    std::vector<std::string> entries;
-    std::string_view rest = enumList ? enumList : "";
-    for (;;)
-    {
-        const size_t comma = rest.find(',');
-        entries.push_back(entryText(rest.substr(0, comma)));
-        if (comma == std::string_view::npos)
-            return entries;
-        rest.remove_prefix(comma + 1);
-    }
 }
 
 } // namespace VST3Binding

@@ -18,8 +18,4 @@ Steinberg::Vst::Parameter* createControlParameter(const ControlRecord& control,
                                                   Steinberg::Vst::ParamID id, float currentPlain,
                                                   std::vector<std::string> valueLabels = {});
 
-// Entries of a comma-separated list as the host shows them: every item, empty ones included,
-// with the switch names turned into "OFF" and "ON".
-std::vector<std::string> listEntries(const char* enumList);
-
 } // namespace VST3Binding

@@ -3,11 +3,11 @@
 
 #include "core/FactoryPresetRecall.h"
 #include "core/LinkedControls.h"
+#include "core/ValueMapping.h"
 #include "host/CPlugInCustomView.h"
 #include "host/FixedParameters.h"
 #include "host/MainThreadWrites.h"
 #include "host/Processor.h"
-#include "host/mapping/ValueMapping.h"
 
 #include <cmath>
 #include <cstring>
@@ -84,7 +84,7 @@ void EditorConnection::recallFactoryPreset()
     FactoryPresetRecall::recallControls(
         *plugIn, *slot, mainThreadWrites.notification(),
         [this](uint32_t position, const ControlRecord& control, float presetValue)
-        { setAndEcho(position, normalizeControlValue(control, presetValue, true)); });
+        { setAndEcho(position, ValueMapping::normalizeControlValue(control, presetValue, true)); });
 
     const JoystickPosition joystick = FactoryPresetRecall::joystickPosition(*plugIn, *slot);
     mainThreadWrites.setJoystick(*plugIn, PendingJoystick::kX, joystick.x);

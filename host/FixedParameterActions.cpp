@@ -13,8 +13,6 @@ using namespace Steinberg::Vst;
 namespace
 {
 
-constexpr uint32_t kFirstButtonControlId = 50;
-
 struct FixedParameterAction
 {
     ParamID id;
@@ -42,11 +40,11 @@ constexpr int32_t kPitchBendSteps = 8191;
 
 const FixedParameterAction kFixedParameterActions[] = {
     {kFirstButtonId,
-     [](CPlugIn& p, std::atomic<bool>&, double) { p.controlChanged(kFirstButtonControlId); }},
-    {kFirstButtonId + 1,
-     [](CPlugIn& p, std::atomic<bool>&, double) { p.controlChanged(kFirstButtonControlId + 1); }},
-    {kFirstButtonId + 2,
-     [](CPlugIn& p, std::atomic<bool>&, double) { p.controlChanged(kFirstButtonControlId + 2); }},
+     [](CPlugIn& p, std::atomic<bool>&, double) { p.controlChanged(kFirstAssignableButtonId); }},
+    {kFirstButtonId + 1, [](CPlugIn& p, std::atomic<bool>&, double)
+     { p.controlChanged(kFirstAssignableButtonId + 1); }},
+    {kFirstButtonId + 2, [](CPlugIn& p, std::atomic<bool>&, double)
+     { p.controlChanged(kFirstAssignableButtonId + 2); }},
     {kJoystickXId, [](CPlugIn& p, std::atomic<bool>&, double v)
      { p.setJoystickX(static_cast<float>(bipolar(v)), true); }},
     {kJoystickYId, [](CPlugIn& p, std::atomic<bool>&, double v)

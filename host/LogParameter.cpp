@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/LogParameter.h"
 
-#include "host/mapping/ValueMapping.h"
+#include "core/ValueMapping.h"
 
 namespace VST3Binding
 {
@@ -19,14 +19,15 @@ LogParameter::LogParameter(const TChar* title, ParamID tag, const TChar* units, 
 
 ParamValue LogParameter::toPlain(ParamValue valueNormalized) const
 {
-    const float linearPosition = logParameterToLinearPosition(static_cast<float>(valueNormalized));
+    const float linearPosition =
+        ValueMapping::logParameterToLinearPosition(static_cast<float>(valueNormalized));
     return getMin() + (getMax() - getMin()) * linearPosition;
 }
 
 ParamValue LogParameter::toNormalized(ParamValue plainValue) const
 {
     const auto linearPosition = static_cast<float>((plainValue - getMin()) / (getMax() - getMin()));
-    return logParameterToNormalized(linearPosition);
+    return ValueMapping::logParameterToNormalized(linearPosition);
 }
 
 } // namespace VST3Binding

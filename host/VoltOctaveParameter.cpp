@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/VoltOctaveParameter.h"
 
-#include "host/mapping/ValueMapping.h"
+#include "core/ValueMapping.h"
 
 namespace VST3Binding
 {
@@ -20,14 +20,15 @@ VoltOctaveParameter::VoltOctaveParameter(const TChar* title, ParamID tag, const 
 
 ParamValue VoltOctaveParameter::toPlain(ParamValue valueNormalized) const
 {
-    return voltOctaveToPlain(static_cast<float>(valueNormalized), static_cast<float>(getMin()),
-                             static_cast<float>(getMax()));
+    return ValueMapping::voltOctaveToPlain(static_cast<float>(valueNormalized),
+                                           static_cast<float>(getMin()),
+                                           static_cast<float>(getMax()));
 }
 
 ParamValue VoltOctaveParameter::toNormalized(ParamValue plainValue) const
 {
-    return voltOctaveToNormalized(static_cast<float>(plainValue), static_cast<float>(getMin()),
-                                  static_cast<float>(getMax()));
+    return ValueMapping::voltOctaveToNormalized(
+        static_cast<float>(plainValue), static_cast<float>(getMin()), static_cast<float>(getMax()));
 }
 
 } // namespace VST3Binding

@@ -2,7 +2,7 @@
 #include "userfiles/PresetBinding.h"
 
 #include "core/CPlugIn.h"
-#include "host/mapping/ValueMapping.h"
+#include "core/ValueMapping.h"
 
 PresetData PresetBinding::capture(const CPlugIn& plugIn, std::string author,
                                   std::string description)
@@ -15,7 +15,7 @@ PresetData PresetBinding::capture(const CPlugIn& plugIn, std::string author,
             continue;
         const float plain = plugIn.getControlValue(index);
         preset.parameters.push_back({record->name, record->controlId,
-                                     VST3Binding::normalizeControlValue(*record, plain, true)});
+                                     ValueMapping::normalizeControlValue(*record, plain, true)});
     }
     return preset;
 }
@@ -30,8 +30,8 @@ size_t PresetBinding::apply(CPlugIn& plugIn, const PresetData& preset)
         if (record == nullptr || record->uiIndex < 0)
             continue;
         const float position =
-            VST3Binding::controlLinearPosition(*record, parameter.normalized, true);
-        plugIn.setNormalizedControlValue(static_cast<uint32_t>(record->uiIndex), position, true);
+            ValueMapping::controlLinearPosition(*record, parameter.normalized, true);
+        plugIn.setNormalizedControlValue(static_cast<uint32_t>(record->uiIndex), position);
         ++applied;
     }
     return applied;

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/display/ControlValueMapping.h"
 
+#include "core/ValueMapping.h"
 #include "dsp/NoteTables.h"
-#include "host/mapping/ValueMapping.h"
 
 float ControlValueMapping::plainValue(const ControlRecord& record, float normalized)
 {
-    return VST3Binding::controlPlainValue(record, normalized, true);
+    return ValueMapping::controlPlainValue(record, normalized, true);
 }
 
 float ControlValueMapping::normalizedValue(const ControlRecord& record, float plain)
 {
-    return VST3Binding::normalizeControlValue(record, plain, true);
+    return ValueMapping::normalizeControlValue(record, plain, true);
 }
 
 const char* ControlValueMapping::delayNoteLabel(int32_t index)

@@ -115,7 +115,7 @@ TEST_P(ControlWrites, StoreTheConvertedLimitedValueAndNotifyAsTheTypeSays)
     plugIn.level = 3.0f;
     plugIn.rate = 0.5;
     if (write.normalized)
-        plugIn.setNormalizedControlValue(write.position, write.value, true);
+        plugIn.setNormalizedControlValue(write.position, write.value);
     else
         plugIn.setControlValue(write.position, write.value);
 
@@ -162,7 +162,7 @@ TEST(ControlModel, WritesToMissingControlsDoNothing)
 {
     RecordingPlugIn plugIn;
     plugIn.setControlValue(kControlCount, 1.0f);
-    plugIn.setNormalizedControlValue(1000, 1.0f, true);
+    plugIn.setNormalizedControlValue(1000, 1.0f);
     plugIn.setControlValue(kMeterPosition, 1.0f); // a record without a value of its own
     EXPECT_TRUE(plugIn.notified.empty());
     EXPECT_EQ(plugIn.getControlValue(kControlCount), 0.0f);
@@ -184,7 +184,7 @@ TEST(ControlModel, DeferredWritesStoreAtOnceAndNotifyOnceWhenApplied)
     RecordingPlugIn plugIn;
     plugIn.setControlValue(kIndexPosition, 12, ControlNotification::Deferred);
     plugIn.setControlValue(kIndexPosition, 13, ControlNotification::Deferred);
-    plugIn.setNormalizedControlValue(kLevelPosition, 1.0f, true, ControlNotification::Deferred);
+    plugIn.setNormalizedControlValue(kLevelPosition, 1.0f, ControlNotification::Deferred);
     plugIn.setControlValue(kModePosition, 0, ControlNotification::Deferred); // unchanged
 
     EXPECT_EQ(plugIn.getControlValue(kIndexPosition), 13.0f);
@@ -253,7 +253,8 @@ TEST(ControlModel, FrameworkSetupGivesButtonsPresetsJoystickAndTail)
     EXPECT_TRUE(plugIn.hasCustomEditor);
     EXPECT_EQ(plugIn.tailMs, 500.0f);
     EXPECT_EQ(plugIn.joystickX.controlId, kJoystickXControlId);
-    EXPECT_EQ(plugIn.joystickY.uiIndex, 37);
+    EXPECT_EQ(plugIn.joystickX.uiIndex, kControlCount) << "the axes follow the controls";
+    EXPECT_EQ(plugIn.joystickY.uiIndex, kControlCount + 1);
     EXPECT_STREQ(plugIn.joystickY.name, "MIDI JS Y");
     EXPECT_TRUE(plugIn.joystickX.auxFlag);
 }

@@ -71,6 +71,9 @@ TEST(DelayControlList, HoldsThe36ControlsWithConsistentRecords)
         else
             EXPECT_NE(control.enumList[0], '\0');
     }
+    // The joystick axes follow the 36 controls, where the host binding publishes them.
+    EXPECT_EQ(plugIn.joystickX.uiIndex, 36);
+    EXPECT_EQ(plugIn.joystickY.uiIndex, 37);
 }
 
 TEST(DelayControlList, SpotChecksOfPositionsIdsRangesAndTexts)

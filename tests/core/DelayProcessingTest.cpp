@@ -195,8 +195,8 @@ TEST(DelayProcessing, OutOfRangeAndInvalidValuesAreLimitedBeforeProcessing)
     setControl(*plugIn, kFeedbackLeftId, kInfinity);
     setControl(*plugIn, kDryWetId, kNaN);
     setControl(*plugIn, kDelayLeftSyncedId, 1e9f);
-    plugIn->setNormalizedControlValue(positionOf(*plugIn, kOutputGainId), 1e9f, true);
-    plugIn->setNormalizedControlValue(positionOf(*plugIn, kModSyncedRateId), -kInfinity, true);
+    plugIn->setNormalizedControlValue(positionOf(*plugIn, kOutputGainId), 1e9f);
+    plugIn->setNormalizedControlValue(positionOf(*plugIn, kModSyncedRateId), -kInfinity);
 
     EXPECT_EQ(controlValue(*plugIn, kDelayLeftId), 2000.0f);
     EXPECT_EQ(controlValue(*plugIn, kDelayRightId), 0.0f);

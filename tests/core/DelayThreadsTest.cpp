@@ -29,7 +29,7 @@ TEST(DelayThreads, DeferredWritesWhileTheAudioThreadProcesses)
             while (!audioDone.load(std::memory_order_acquire))
             {
                 const uint32_t index = position(generator);
-                plugIn->setNormalizedControlValue(index, normalized(generator), false,
+                plugIn->setNormalizedControlValue(index, normalized(generator),
                                                   ControlNotification::Deferred);
                 phaseSum += plugIn->getControlValue(index) + plugIn->engine.currentLfoPhase();
                 plugIn->setJoystickX(normalized(generator), true);
@@ -94,7 +94,7 @@ TEST(DelayThreads, TempoAndLfoShapeReachTheEditorThreadWhileTheAudioThreadProces
         msg.timeInfo = &time;
         plugIn->hostMessage(kHostMessageTimeInfo, &msg);
         plugIn->setNormalizedControlValue(static_cast<uint32_t>(lfoWaveIndex),
-                                          block % 2 ? 1.0f : 0.0f, false);
+                                          block % 2 ? 1.0f : 0.0f);
         render(*plugIn, input, 64);
     }
     audioDone.store(true, std::memory_order_release);

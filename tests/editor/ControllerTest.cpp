@@ -29,7 +29,7 @@ float feedbackRightPercent(const OpenEditor& fixture)
 void unlinkFeedback(const OpenEditor& fixture)
 {
     const int32_t position = fixture.editor->indexOfControlId(kLinkFeedbackId);
-    fixture.plugIn().setNormalizedControlValue(static_cast<uint32_t>(position), 0.0f, false);
+    fixture.plugIn().setNormalizedControlValue(static_cast<uint32_t>(position), 0.0f);
     fixture.editor->parameterChanged(position, 0.0);
 }
 

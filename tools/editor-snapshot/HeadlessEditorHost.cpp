@@ -89,7 +89,7 @@ void HeadlessEditorHost::setValueNormalized(int32_t tag, float value)
 {
     gestures.push_back("set " + std::to_string(tag));
     sendValue(tag, value);
-    delay->setNormalizedControlValue(static_cast<uint32_t>(tag), value, false);
+    delay->setNormalizedControlValue(static_cast<uint32_t>(tag), value);
 }
 
 bool HeadlessEditorHost::resizeHostView(int32_t width, int32_t height)

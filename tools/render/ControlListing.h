@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tools/render/ControlDescription.h"
+#include "core/ControlDescription.h"
 
 #include <span>
 #include <string>

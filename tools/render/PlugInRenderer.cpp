@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/render/PlugInRenderer.h"
 
-#include "host/mapping/ValueMapping.h"
-#include "tools/render/PlugInControlCatalog.h"
+#include "core/ControlCatalogue.h"
+#include "core/ValueMapping.h"
 
 #include <array>
 
@@ -13,7 +13,8 @@ PlugInRenderer::PlugInRenderer() : plugIn(std::make_unique<StereoDelayPlugIn>())
 
 std::vector<ControlDescription> PlugInRenderer::describeControls() const
 {
-    return PlugInControlCatalog::describe(*plugIn);
+    const auto controls = ControlCatalogue::controls();
+    return {controls.begin(), controls.end()};
 }
 
 void PlugInRenderer::sendTimeInfo()
@@ -69,12 +70,12 @@ bool PlugInRenderer::process(float** inputs, float** outputs, int32_t frames)
 
 double PlugInRenderer::plainFromNormalized(uint32_t position, double normalized) const
 {
-    return VST3Binding::controlPlainValue(*plugIn->controlArray[position],
-                                          static_cast<float>(normalized), true);
+    return ValueMapping::controlPlainValue(*plugIn->controlArray[position],
+                                           static_cast<float>(normalized), true);
 }
 
 double PlugInRenderer::normalizedFromPlain(uint32_t position, double plainValue) const
 {
-    return VST3Binding::normalizeControlValue(*plugIn->controlArray[position],
-                                              static_cast<float>(plainValue), true);
+    return ValueMapping::normalizeControlValue(*plugIn->controlArray[position],
+                                               static_cast<float>(plainValue), true);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/mapping/ValueMapping.h"
+#include "core/ValueMapping.h"
 
 #include "core/ControlRecord.h"
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace VST3Binding
+namespace ValueMapping
 {
 
 namespace
@@ -120,4 +120,4 @@ float controlPlainValue(const ControlRecord& record, float normalized, bool tape
            record.minValue;
 }
 
-} // namespace VST3Binding
+} // namespace ValueMapping

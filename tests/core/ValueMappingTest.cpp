@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/mapping/ValueMapping.h"
+#include "core/ValueMapping.h"
 #include "core/ControlRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using namespace VST3Binding;
+using namespace ValueMapping;
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+// How a control stores its value, which decides how a text becomes a value.
 enum class ControlValueKind
 {
     integer,
@@ -13,15 +14,16 @@ enum class ControlValueKind
     enumeration
 };
 
-// What the tools need to know about one control, whichever way the plug-in was loaded.
+// One control as the user meets it: in the host's parameter list, on murmex-render's command
+// line and in the editor.
 struct ControlDescription
 {
-    uint32_t position = 0; // list position, the index value writes use
-    uint32_t id = 0;
+    uint32_t position = 0; // list position: the host parameter id and the index value writes use
+    uint32_t id = 0;       // the editor's control tag
     std::string name;
     std::string units;
     ControlValueKind kind = ControlValueKind::floating;
-    bool isSwitch = false;
+    bool isSwitch = false; // an on/off button rather than a knob or a list
     double minValue = 0.0;
     double maxValue = 1.0;
     double defaultValue = 0.0;

@@ -8,7 +8,7 @@
 
 struct ControlRecord;
 
-namespace VST3Binding
+namespace ValueMapping
 {
 
 // Bit-level base-2 approximations on IEEE single precision. The volt/octave curve is defined
@@ -39,4 +39,4 @@ float controlLinearPosition(const ControlRecord& record, float normalized, bool 
 // Inverse of normalizeControlValue as a plain value of the control's range.
 float controlPlainValue(const ControlRecord& record, float normalized, bool taper);
 
-} // namespace VST3Binding
+} // namespace ValueMapping
