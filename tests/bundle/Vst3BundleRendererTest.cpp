@@ -83,6 +83,14 @@ TEST(Vst3BundleRenderer, DescribesTheControlsFromTheEffectParameters)
     const ControlDescription* sync = findControl(controls, "Sync Left");
     ASSERT_NE(sync, nullptr);
     EXPECT_TRUE(sync->isSwitch);
+
+    // Note values are taken by their labels, as the in-process renderer takes them.
+    const ControlDescription* note = findControl(controls, "Delay L Synced");
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->valueLabels.size(), 30u);
+    EXPECT_EQ(note->valueLabels[0], "1/64");
+    EXPECT_EQ(note->valueLabels[4], "1/32.");
+    EXPECT_TRUE(findControl(controls, "Delay Left")->valueLabels.empty());
 }
 
 TEST(Vst3BundleRenderer, StartsWithTheSettingsInPlaceWithoutGliding)

@@ -147,6 +147,7 @@ ControlDescription Vst3BundleRenderer::describeParameter(int32 index) const
     if (info.stepCount <= 0)
     {
         control.kind = ControlValueKind::floating;
+        control.valueLabels = labelsOfWholeValues(info.id, control);
         return control;
     }
     control.kind = ControlValueKind::integer;
@@ -171,6 +172,27 @@ ControlDescription Vst3BundleRenderer::describeParameter(int32 index) const
             control.items.size() == 2 && control.items[0] == "OFF" && control.items[1] == "ON";
     }
     return control;
+}
+
+// A continuous parameter that shows its whole values as words (note values) takes those words
+// as well as numbers; one that shows numbers gets no labels.
+std::vector<std::string>
+Vst3BundleRenderer::labelsOfWholeValues(ParamID id, const ControlDescription& control) const
+{
+    const double span = control.maxValue - control.minValue;
+    if (span < 1.0 || span > maxNamedSteps)
+        return {};
+    std::vector<std::string> labels;
+    for (int32 step = 0; step <= static_cast<int32>(span); ++step)
+    {
+        String128 text{};
+        const double plain = control.minValue + static_cast<double>(step);
+        controller->getParamStringByValue(id, controller->plainParamToNormalized(id, plain), text);
+        labels.push_back(utf8Of(text));
+        if (isNumber(labels.back()))
+            return {};
+    }
+    return labels;
 }
 
 std::vector<ControlDescription> Vst3BundleRenderer::describeControls() const

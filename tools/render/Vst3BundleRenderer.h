@@ -47,6 +47,8 @@ private:
     bool createInstance(std::string& error);
     void releaseInstance();
     ControlDescription describeParameter(Steinberg::int32 index) const;
+    std::vector<std::string> labelsOfWholeValues(Steinberg::Vst::ParamID id,
+                                                 const ControlDescription& control) const;
     bool activate(const RenderSetup& setup, std::string& error);
     void primeWithSetup(const RenderSetup& setup);
     Steinberg::tresult processBlock(float** inputs, float** outputs, Steinberg::int32 frames,
