@@ -4,6 +4,7 @@
 #include "core/CVSTParameterConnector.h"
 #include "core/IEditorHostView.h"
 
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "public.sdk/source/common/pluginview.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 

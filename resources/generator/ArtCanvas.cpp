@@ -147,9 +147,9 @@ void ArtCanvas::softPaintNear(ArtRect bounds, const ShapePainter& shape, double 
     if (right <= left || bottom <= top)
         return;
     const double d = pixelDensity;
-    cairo_surface_t* mask =
-        cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(std::lround((right - left) * d)),
-                                   static_cast<int>(std::lround((bottom - top) * d)));
+    cairo_surface_t* mask = cairo_image_surface_create(
+        CAIRO_FORMAT_A8, static_cast<int>(std::lround((right - left) * d)),
+        static_cast<int>(std::lround((bottom - top) * d)));
     cairo_surface_set_device_scale(mask, d, d);
     cairo_surface_set_device_offset(mask, -left * d, -top * d);
     cairo_t* maskContext = cairo_create(mask);

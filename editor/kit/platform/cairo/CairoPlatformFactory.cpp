@@ -92,6 +92,12 @@ std::shared_ptr<IPlatformBitmap> decodePng(const uint8_t* data, size_t size, int
         cairo_surface_destroy(decoded);
         return nullptr;
     }
+    // Art that already has the requested size (the skin at 200 %) is kept as decoded: a
+    // second surface and a copy of every pixel would double what opening the editor costs.
+    if (cairo_image_surface_get_format(decoded) == CAIRO_FORMAT_ARGB32 &&
+        cairo_image_surface_get_width(decoded) == width &&
+        cairo_image_surface_get_height(decoded) == height)
+        return std::make_shared<CairoBitmap>(decoded);
     cairo_surface_t* target = createImageSurface(width, height);
     if (target)
         resampleInto(decoded, target);
