@@ -14,4 +14,7 @@ public:
     // The host's GUI run loop as an opaque pointer (a Linux::IRunLoop of the VST3 SDK on
     // Linux), or null when the host offers none.
     virtual void* hostRunLoop() const = 0;
+    // Physical pixels per nominal pixel of the screen the editor is on (2.0 on a screen at
+    // 200 % display scaling); the editor's window is zoom x content scale pixels in size.
+    virtual double contentScale() const { return 1.0; }
 };

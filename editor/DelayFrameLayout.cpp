@@ -216,7 +216,7 @@ Kit::SharedPointer<Kit::COptionMenu> DelayFrameLayout::makeZoomMenu() const
     menu->addSeparator();
     for (const char* entry : kZoomEntries)
         menu->addEntry(entry);
-    menu->setCurrent(zoomEntryOf(look.scale()));
+    menu->setCurrent(zoomEntryOf(look.zoomScale()));
     return menu;
 }
 

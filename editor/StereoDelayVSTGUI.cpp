@@ -79,8 +79,8 @@ void StereoDelayVSTGUI::answerSize(GuiMessage& msg)
                                                     : (isOpen() ? scale : defaultScale);
     msg.left = 0;
     msg.top = 0;
-    msg.right = editorPixels(openScale, DelayFrameLayout::kNominalWidth);
-    msg.bottom = editorPixels(openScale, DelayFrameLayout::kNominalHeight);
+    msg.right = editorPixels(openScale * contentScale, DelayFrameLayout::kNominalWidth);
+    msg.bottom = editorPixels(openScale * contentScale, DelayFrameLayout::kNominalHeight);
 }
 
 bool StereoDelayVSTGUI::open(GuiMessage& msg)
@@ -96,8 +96,9 @@ bool StereoDelayVSTGUI::open(CPlugIn* hostPlugIn, GuiMessage& message)
     if (delay.editorScale > 0.0)
         defaultScale = static_cast<float>(delay.editorScale);
     scale = defaultScale;
-    const int32_t width = editorPixels(scale, DelayFrameLayout::kNominalWidth);
-    const int32_t height = editorPixels(scale, DelayFrameLayout::kNominalHeight);
+    followContentScale();
+    const int32_t width = editorPixels(pixelScale(), DelayFrameLayout::kNominalWidth);
+    const int32_t height = editorPixels(pixelScale(), DelayFrameLayout::kNominalHeight);
     message.editorWidth = width;
     message.editorHeight = height;
 
@@ -178,7 +179,7 @@ void StereoDelayVSTGUI::rebuildEditor(int32_t width, int32_t height)
     controlMap.clear();
     openDialogView = nullptr;
 
-    const ZDGUILook look(scale, helper, helper);
+    const ZDGUILook look(scale, helper, helper, contentScale);
     views = DelayFrameLayout(look, this, greyBorder).build(*frame, controlMap);
     display.attach(views.display);
     if (views.display)
@@ -397,6 +398,16 @@ void StereoDelayVSTGUI::popUpZoomMenu()
     views.zoomMenu->popup(frame, where);
 }
 
+// Takes the host view's content scale; true when it changed.
+bool StereoDelayVSTGUI::followContentScale()
+{
+    const auto hostScale = static_cast<float>(hostView ? hostView->contentScale() : 1.0);
+    if (std::fabs(hostScale - contentScale) < 1e-4f)
+        return false;
+    contentScale = hostScale;
+    return true;
+}
+
 void StereoDelayVSTGUI::zoomTo(int32_t menuEntry)
 {
     if (menuEntry < DelayFrameLayout::kFirstZoomEntry)
@@ -513,11 +524,11 @@ void StereoDelayVSTGUI::onTimer()
 {
     if (!plugIn)
         return;
-    if (resizePending)
+    if (followContentScale() || resizePending)
     {
         resizePending = false;
-        rebuildEditor(editorPixels(scale, DelayFrameLayout::kNominalWidth),
-                      editorPixels(scale, DelayFrameLayout::kNominalHeight));
+        rebuildEditor(editorPixels(pixelScale(), DelayFrameLayout::kNominalWidth),
+                      editorPixels(pixelScale(), DelayFrameLayout::kNominalHeight));
     }
     takeAudioThreadEvents();
     animateLfo();

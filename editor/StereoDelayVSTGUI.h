@@ -56,6 +56,8 @@ public:
     void showControlValue(int32_t tag);
 
     float getScale() const { return scale; }
+    // Physical pixels per nominal pixel of the window: the zoom times the content scale.
+    float pixelScale() const { return scale * contentScale; }
     DelayHelper& getHelper() { return helper; }
     ControlMap& getControlMap() { return controlMap; }
     const DelayEditorViews& getViews() const { return views; }
@@ -68,6 +70,7 @@ public:
 private:
     bool dispatchCommand(int32_t tag);
     void rebuildEditor(int32_t width, int32_t height);
+    bool followContentScale();
     void pushPlugInValues();
     void followMainPanel(int32_t tag, double normalized);
     void followDelaySection(int32_t tag);
@@ -98,6 +101,7 @@ private:
     DelayHelper helper;
     float scale = 0.6f;
     float defaultScale = 0.6f;
+    float contentScale = 1.0f;
     ControlMap controlMap;
     DelayEditorViews views;
     ValueDisplay display;

@@ -5,6 +5,7 @@
 #include "host/sdk/PluginModule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace Steinberg;
@@ -14,6 +15,11 @@ namespace VST3Binding
 
 namespace
 {
+// Factors hosts may report; anything else is a host fault and is refused rather than building
+// a window of no or of enormous size.
+constexpr double kSmallestContentScale = 0.5;
+constexpr double kLargestContentScale = 4.0;
+
 int32_t platformTagOf(FIDString platformType)
 {
     int32_t tag = 0;
@@ -74,6 +80,21 @@ void* CPlugInCustomView::hostRunLoop() const
 #else
     return nullptr;
 #endif
+}
+
+tresult PLUGIN_API CPlugInCustomView::setContentScaleFactor(ScaleFactor factor)
+{
+    if (!std::isfinite(factor) || factor < kSmallestContentScale || factor > kLargestContentScale)
+        return kInvalidArgument;
+    if (!editorOpen)
+    {
+        // The size the host asks for before attaching follows the factor at once.
+        const double ratio = factor / scaleFactor;
+        rect = ViewRect(0, 0, static_cast<int32>(std::lround(rect.getWidth() * ratio)),
+                        static_cast<int32>(std::lround(rect.getHeight() * ratio)));
+    }
+    scaleFactor = factor;
+    return kResultOk;
 }
 
 tresult PLUGIN_API CPlugInCustomView::isPlatformTypeSupported(FIDString type)

@@ -4,6 +4,7 @@
 #include "core/CVSTParameterConnector.h"
 #include "core/IEditorHostView.h"
 
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "public.sdk/source/common/pluginview.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
@@ -18,7 +19,8 @@ namespace VST3Binding
 // gestures back through the connector, and they reach the host as ordinary parameter edits.
 class CPlugInCustomView : public CVSTParameterConnector,
                           public IEditorHostView,
-                          public Steinberg::CPluginView
+                          public Steinberg::CPluginView,
+                          public Steinberg::IPlugViewContentScaleSupport
 {
 public:
     CPlugInCustomView(Steinberg::Vst::EditController* controller, const Steinberg::ViewRect& rect);
@@ -34,6 +36,11 @@ public:
     // IEditorHostView
     bool resizeHostView(int32_t width, int32_t height) override;
     void* hostRunLoop() const override;
+    double contentScale() const override { return scaleFactor; }
+
+    // IPlugViewContentScaleSupport: an open editor follows a new factor on its next tick,
+    // resizing through the host frame as a zoom does; a closed one opens at it.
+    Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
 
     // IPlugView
     Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) override;
@@ -42,6 +49,12 @@ public:
     // A null frame makes the view forget the one it had: a host that takes its frame away
     // may destroy it, so it is never asked to resize again.
     Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
+
+    OBJ_METHODS(CPlugInCustomView, Steinberg::CPluginView)
+    DEFINE_INTERFACES
+    DEF_INTERFACE(Steinberg::IPlugViewContentScaleSupport)
+    END_DEFINE_INTERFACES(Steinberg::CPluginView)
+    REFCOUNT_METHODS(Steinberg::CPluginView)
 
     bool open(void* parent, Steinberg::FIDString platformType);
     void close();
@@ -53,6 +66,7 @@ private:
     CPlugIn* plugIn = nullptr;
     void* parentWindow = nullptr;
     bool editorOpen = false;
+    double scaleFactor = 1.0;
 };
 
 } // namespace VST3Binding

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -83,13 +84,39 @@ DecodedPixels& decodedPixels()
     return pixels;
 }
 
+// The width a PNG declares in its header; 0 for anything shorter than a header.
+int32_t pngWidth(std::span<const uint8_t> png)
+{
+    constexpr size_t kWidthOffset = 16;
+    if (png.size() < kWidthOffset + 4)
+        return 0;
+    uint32_t width = 0;
+    for (size_t index = kWidthOffset; index < kWidthOffset + 4; ++index)
+        width = (width << 8) | png[index];
+    return static_cast<int32_t>(width);
+}
+
+// The artwork to resample to pixelWidth: the image painted at twice the density ("NAME@2X.PNG")
+// when the request is wider than the plain image and the skin has one, so that a high-density
+// screen or a large zoom gets painted detail rather than stretched pixels.
+std::span<const uint8_t> artworkFor(std::string_view resourceName, int32_t pixelWidth)
+{
+    const std::span<const uint8_t> plain = EmbeddedResources::find(resourceName);
+    if (plain.empty() || pixelWidth <= pngWidth(plain) || !resourceName.ends_with(".PNG"))
+        return plain;
+    std::string doubled(resourceName.substr(0, resourceName.size() - 4));
+    doubled += "@2X.PNG";
+    const std::span<const uint8_t> dense = EmbeddedResources::find(doubled);
+    return dense.empty() ? plain : dense;
+}
+
 std::shared_ptr<Kit::Platform::IPlatformBitmap>
 decodeResource(std::string_view resourceName, int32_t pixelWidth, int32_t pixelHeight)
 {
     PixelsKey key{std::string(resourceName), pixelWidth, pixelHeight};
     if (auto shared = decodedPixels().find(key))
         return shared;
-    const std::span<const uint8_t> bytes = EmbeddedResources::find(resourceName);
+    const std::span<const uint8_t> bytes = artworkFor(resourceName, pixelWidth);
     if (bytes.empty())
         return nullptr;
     const auto decoded =

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/views/ZDGUILook.h"
 
-ZDGUILook::ZDGUILook(float scale, const IZarnikGUIColors& colors, const IZarnikGUIFonts& fonts)
-    : guiScale(scale), colorProvider(&colors), fontProvider(&fonts)
+ZDGUILook::ZDGUILook(float zoomScale, const IZarnikGUIColors& colors, const IZarnikGUIFonts& fonts,
+                     float contentScale)
+    : guiScale(zoomScale * contentScale), screenScale(contentScale), colorProvider(&colors),
+      fontProvider(&fonts)
 {
 }
 

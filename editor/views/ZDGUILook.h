@@ -12,15 +12,19 @@
 #include <cstdint>
 #include <string_view>
 
-// What one open editor draws with: its scale and its own colour and font provider. Every view
+// What one open editor draws with: its scale (the zoom times the screen's content scale, in
+// physical pixels per nominal pixel) and its own colour and font provider. Every view
 // keeps a copy, so two editors in one process never see each other's zoom or colour scheme.
 // The providers belong to the editor controller and outlive the views.
 class ZDGUILook
 {
 public:
-    ZDGUILook(float scale, const IZarnikGUIColors& colors, const IZarnikGUIFonts& fonts);
+    ZDGUILook(float zoomScale, const IZarnikGUIColors& colors, const IZarnikGUIFonts& fonts,
+              float contentScale = 1.0f);
 
     float scale() const { return guiScale; }
+    // The zoom the user chose, without the screen's content scale.
+    float zoomScale() const { return guiScale / screenScale; }
     const IZarnikGUIColors& colors() const { return *colorProvider; }
     const IZarnikGUIFonts& fonts() const { return *fontProvider; }
 
@@ -40,6 +44,7 @@ public:
 
 private:
     float guiScale;
+    float screenScale;
     const IZarnikGUIColors* colorProvider;
     const IZarnikGUIFonts* fontProvider;
 };

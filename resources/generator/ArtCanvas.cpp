@@ -34,10 +34,14 @@ double trackedWidth(cairo_t* target, std::string_view text, double trackingPx)
 }
 } // namespace
 
-ArtCanvas::ArtCanvas(const ArtFonts& fonts, int width, int height)
-    : typefaces(fonts), widthPx(width), heightPx(height),
-      image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr(cairo_create(image))
+ArtCanvas::ArtCanvas(const ArtFonts& fonts, int width, int height, double density)
+    : typefaces(fonts), pixelDensity(density), widthPx(width), heightPx(height),
+      image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                       static_cast<int>(std::lround(width * density)),
+                                       static_cast<int>(std::lround(height * density))))
 {
+    cairo_surface_set_device_scale(image, density, density);
+    cr = cairo_create(image);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
 }
 
@@ -142,8 +146,12 @@ void ArtCanvas::softPaintNear(ArtRect bounds, const ShapePainter& shape, double 
         heightPx, static_cast<int>(std::ceil(bounds.y + bounds.height + margin + std::fabs(dy))));
     if (right <= left || bottom <= top)
         return;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top);
-    cairo_surface_set_device_offset(mask, -left, -top);
+    const double d = pixelDensity;
+    cairo_surface_t* mask = cairo_image_surface_create(
+        CAIRO_FORMAT_A8, static_cast<int>(std::lround((right - left) * d)),
+        static_cast<int>(std::lround((bottom - top) * d)));
+    cairo_surface_set_device_scale(mask, d, d);
+    cairo_surface_set_device_offset(mask, -left * d, -top * d);
     cairo_t* maskContext = cairo_create(mask);
     cairo_set_antialias(maskContext, CAIRO_ANTIALIAS_GOOD);
     cairo_set_source_rgba(maskContext, 0.0, 0.0, 0.0, 1.0);
@@ -151,7 +159,7 @@ void ArtCanvas::softPaintNear(ArtRect bounds, const ShapePainter& shape, double 
     cairo_destroy(maskContext);
     cairo_surface_set_device_offset(mask, 0, 0);
     if (blurPx > 0.0)
-        BoxBlur::blurAlpha(mask, blurPx);
+        BoxBlur::blurAlpha(mask, blurPx * d);
     setColour(colour);
     cairo_mask_surface(cr, mask, left + dx, top + dy);
     cairo_surface_destroy(mask);

@@ -33,12 +33,14 @@ struct ArtRect
 };
 
 // One transparent ARGB image being painted, with the drawing helpers the painters share.
+// Painters work in nominal pixels; a canvas of density 2 holds twice as many pixels each way
+// and paints the same art at that resolution (its context and its surface carry the scale).
 class ArtCanvas
 {
 public:
     using ShapePainter = std::function<void(cairo_t*)>;
 
-    ArtCanvas(const ArtFonts& fonts, int widthPx, int heightPx);
+    ArtCanvas(const ArtFonts& fonts, int widthPx, int heightPx, double density = 1.0);
     ~ArtCanvas();
     ArtCanvas(const ArtCanvas&) = delete;
     ArtCanvas& operator=(const ArtCanvas&) = delete;
@@ -47,6 +49,7 @@ public:
     cairo_surface_t* surface() const { return image; }
     int width() const { return widthPx; }
     int height() const { return heightPx; }
+    double density() const { return pixelDensity; }
     const ArtFonts& fonts() const { return typefaces; }
 
     // Path helpers (the path is left on the context for the caller to fill or stroke).
@@ -78,6 +81,7 @@ public:
 
 private:
     const ArtFonts& typefaces;
+    double pixelDensity;
     int widthPx;
     int heightPx;
     cairo_surface_t* image;

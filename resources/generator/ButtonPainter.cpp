@@ -19,7 +19,7 @@ void eachFrame(const ArtCanvas& strip, int frames,
     const int frameHeight = strip.height() / frames;
     for (int frame = 0; frame < frames; ++frame)
     {
-        ArtCanvas canvas(strip.fonts(), strip.width(), frameHeight);
+        ArtCanvas canvas(strip.fonts(), strip.width(), frameHeight, strip.density());
         paintFrame(canvas, frame);
         strip.pasteFrame(canvas, frame);
     }

@@ -54,11 +54,11 @@ void KnobPainter::paint(const ArtCanvas& strip, double frameWidth, double frameH
     const Geometry g = geometryFor(frameWidth, frameHeight);
     const int width = static_cast<int>(frameWidth);
     const int height = static_cast<int>(frameHeight);
-    ArtCanvas body(strip.fonts(), width, height);
+    ArtCanvas body(strip.fonts(), width, height, strip.density());
     paintBody(body, g);
     for (int frame = 0; frame < kFrameCount; ++frame)
     {
-        ArtCanvas canvas(strip.fonts(), width, height);
+        ArtCanvas canvas(strip.fonts(), width, height, strip.density());
         cairo_set_source_surface(canvas.context(), body.surface(), 0, 0);
         cairo_paint(canvas.context());
         paintPointer(canvas, g, pointerDegrees(frame));

@@ -15,7 +15,7 @@ void twoStateMark(const ArtCanvas& strip, const MarkPainter& bright, const MarkP
     for (int frame = 0; frame < 2; ++frame)
     {
         const bool hovered = frame == 1;
-        ArtCanvas canvas(strip.fonts(), strip.width(), frameHeight);
+        ArtCanvas canvas(strip.fonts(), strip.width(), frameHeight, strip.density());
         auto both = [&](cairo_t* cr)
         {
             bright(cr);

@@ -110,7 +110,7 @@ void SwitchPainter::list(const ArtCanvas& strip, const ArtScheme& scheme,
     const int frameHeight = strip.height() / frames;
     for (int frame = 0; frame < frames; ++frame)
     {
-        ArtCanvas canvas(strip.fonts(), strip.width(), frameHeight);
+        ArtCanvas canvas(strip.fonts(), strip.width(), frameHeight, strip.density());
         rows(canvas, scheme, labels,
              {0, 0, static_cast<double>(strip.width()), static_cast<double>(frameHeight)}, frame,
              RowLook::Active);
@@ -145,7 +145,7 @@ void SwitchPainter::lfoShapes(const ArtCanvas& strip, const ArtScheme& scheme)
     const int frameHeight = strip.height() / frames;
     for (int frame = 0; frame < frames; ++frame)
     {
-        ArtCanvas canvas(strip.fonts(), strip.width(), frameHeight);
+        ArtCanvas canvas(strip.fonts(), strip.width(), frameHeight, strip.density());
         shapes(canvas, scheme, 0, 0, frame, RowLook::Active);
         strip.pasteFrame(canvas, frame);
     }

@@ -1,22 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // murmex-artgen OUTPUT_FOLDER: paints every skin image into OUTPUT_FOLDER as a PNG named
-// after its resource, plus EmbeddedSkinImages.cpp which compiles them into the library.
+// after its resource (NAME.PNG, and NAME@2X.PNG at twice the density), plus EmbeddedSkinImages.cpp
+// which compiles them into the library.
 #include "ArtPalette.h"
 #include "ArtworkBook.h"
 #include "EmbeddingWriter.h"
 #include "editor/skin/ColourSchemes.h"
 #include "editor/skin/SkinCatalogue.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
 {
+// Images painted a second time at twice the density for high-density screens: everything drawn
+// with edges and letters (about 4 MB more in the library). Noise textures and the brushed-metal
+// panels stay single: stretched, they look the same, and at double density they would add
+// megabytes. The 101-frame knob strips stay single too: at double density they would add 15 MB
+// to the library and 135 MB of pixels to decode when the first editor opens.
+constexpr std::array<std::string_view, 11> kSingleDensityImages = {"METALBKGD",
+                                                                   "GREYOUT",
+                                                                   "GREY_TEXTURE_TILE",
+                                                                   "TEXTURE_TILE",
+                                                                   "DIALOG_GENERIC_BKGD",
+                                                                   "DIALOG_OPTIONS_BKGD",
+                                                                   "DIALOG_PRESETS_BKGD",
+                                                                   "DIALOG_SAVE_PRESET_BKGD",
+                                                                   "KNOB_145",
+                                                                   "KNOB_114",
+                                                                   "KNOB_110"};
+constexpr double kDoubleDensity = 2.0;
+
+bool paintedAtDoubleDensity(const SkinImageSpec& spec)
+{
+    return std::find(kSingleDensityImages.begin(), kSingleDensityImages.end(), spec.name) ==
+           kSingleDensityImages.end();
+}
+
 bool paintImage(const ArtFonts& fonts, const SkinImageSpec& spec, const ArtScheme& scheme,
-                const std::string& path)
+                double density, const std::string& path)
 {
     const ArtworkBook::Painter painter = ArtworkBook::painterFor(spec.name);
     if (!painter)
@@ -28,7 +56,7 @@ bool paintImage(const ArtFonts& fonts, const SkinImageSpec& spec, const ArtSchem
     const int width = sized ? static_cast<int>(std::lround(spec.width)) : kGreyoutImageSide;
     const int height =
         sized ? static_cast<int>(std::lround(spec.height)) * spec.frames : kGreyoutImageSide;
-    ArtCanvas canvas(fonts, width, height);
+    ArtCanvas canvas(fonts, width, height, density);
     painter(canvas, scheme);
     if (!canvas.writePng(path))
     {
@@ -56,10 +84,18 @@ int main(int argc, char** argv)
     std::vector<EmbeddingWriter::File> files;
     auto paint = [&](const SkinImageSpec& spec, const ArtScheme& scheme, const std::string& prefix)
     {
-        const std::string resourceName = prefix + spec.name + ".PNG";
-        const std::string path = (folder / resourceName).string();
-        files.push_back({resourceName, path});
-        return paintImage(fonts, spec, scheme, path);
+        bool painted = true;
+        for (const double density : {1.0, kDoubleDensity})
+        {
+            if (density != 1.0 && !paintedAtDoubleDensity(spec))
+                continue;
+            const std::string resourceName =
+                prefix + spec.name + (density == 1.0 ? ".PNG" : "@2X.PNG");
+            const std::string path = (folder / resourceName).string();
+            files.push_back({resourceName, path});
+            painted = paintImage(fonts, spec, scheme, density, path) && painted;
+        }
+        return painted;
     };
     bool ok = true;
     const ArtScheme neutral{ArtPalette::kNeutralAccent, ArtPalette::kNeutralAccent};

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using namespace HostTest;
@@ -203,4 +205,33 @@ TEST_F(EditorView, AFrameTheHostTookAwayIsNeverAskedToResize)
     view->setFrame(&withoutLoop);
     EXPECT_EQ(view->hostRunLoop(), nullptr);
 }
+
+TEST_F(EditorView, TheContentScaleIsAskedForThroughTheViewAndOnlySaneFactorsAreTaken)
+{
+    HostedProcessor hosted;
+    auto view = createEditorView(hosted);
+    FUnknownPtr<IPlugViewContentScaleSupport> scaling(static_cast<IPlugView*>(view.get()));
+    ASSERT_TRUE(scaling);
+    EXPECT_DOUBLE_EQ(view->contentScale(), 1.0);
+
+    // Before attaching, the size the host asks for follows the factor at once.
+    ASSERT_EQ(scaling->setContentScaleFactor(2.0f), kResultOk);
+    ViewRect size;
+    view->getSize(&size);
+    EXPECT_EQ(size.getWidth(), 2052);
+    EXPECT_EQ(size.getHeight(), 1008);
+    EXPECT_DOUBLE_EQ(view->contentScale(), 2.0);
+
+    for (const float broken : {0.0f, -1.0f, 100.0f, std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity()})
+        EXPECT_EQ(scaling->setContentScaleFactor(broken), kInvalidArgument) << broken;
+    EXPECT_DOUBLE_EQ(view->contentScale(), 2.0);
+    view->getSize(&size);
+    EXPECT_EQ(size.getWidth(), 2052);
+
+    ASSERT_EQ(scaling->setContentScaleFactor(1.5f), kResultOk);
+    view->getSize(&size);
+    EXPECT_EQ(size.getWidth(), 1539);
+}
+
 } // namespace

@@ -24,6 +24,7 @@ TEST_F(SkinRegistryTest, EveryNameResolvesToAnEmbeddedImageOfItsNominalSizeTimes
 {
     const std::vector<SkinResource> resources = allSkinResources();
     std::set<std::string> resolved;
+    std::set<std::string> doubled;
     for (int32_t scheme = 0; scheme < 6; ++scheme)
     {
         for (const auto* entries :
@@ -44,12 +45,28 @@ TEST_F(SkinRegistryTest, EveryNameResolvesToAnEmbeddedImageOfItsNominalSizeTimes
                     continue;
                 EXPECT_EQ(size.width, std::lround(entry.width));
                 EXPECT_EQ(size.height, std::lround(entry.height) * spec->spec.frames);
+                // The high-density twin, where there is one, holds exactly twice the pixels
+                // each way, frames included.
+                const std::string twinName =
+                    resourceName.substr(0, resourceName.size() - 4) + "@2X.PNG";
+                const PngSize twin = pngSizeOf(EmbeddedResources::find(twinName));
+                if (twin.width == 0)
+                    continue;
+                doubled.insert(twinName);
+                EXPECT_EQ(twin.width, 2 * size.width);
+                EXPECT_EQ(twin.height, 2 * size.height);
             }
         }
     }
-    // 37 plain images and 20 colourable ones in six schemes, and nothing else embedded.
+    // 37 plain images and 20 colourable ones in six schemes; 27 plain and 19 colourable ones
+    // also at double density (not the knob strips, noise textures and brushed-metal panels);
+    // nothing else.
     EXPECT_EQ(resolved.size(), 157u);
-    EXPECT_EQ(EmbeddedResources::all().size(), 157u);
+    EXPECT_EQ(doubled.size(), 27u + 19u * 6u);
+    EXPECT_TRUE(doubled.contains("LOGOPRODUCT@2X.PNG"));
+    EXPECT_TRUE(doubled.contains("BLUE_BUTTONPOWER@2X.PNG"));
+    EXPECT_FALSE(doubled.contains("METALBKGD@2X.PNG"));
+    EXPECT_EQ(EmbeddedResources::all().size(), resolved.size() + doubled.size());
 }
 
 TEST_F(SkinRegistryTest, RegistryHoldsTheCataloguedSizes)

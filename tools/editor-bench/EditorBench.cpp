@@ -41,7 +41,9 @@ struct OpenLargeEditor
     HeadlessEditorHost host;
 };
 
-// The first editor of the process: the skin is decoded and the fonts are set up.
+// The first editor of the process: the skin is decoded and the fonts are set up. The argument
+// is the screen's content scale in percent; each case is meaningful only as the first thing a
+// process does (run one with --benchmark_filter).
 void BM_FirstOpenInProcess(benchmark::State& state)
 {
     double addedBytes = 0.0;
@@ -49,6 +51,7 @@ void BM_FirstOpenInProcess(benchmark::State& state)
     {
         HeadlessEditorHost host;
         host.plugIn().editorScale = kLargestScale;
+        host.screenScale = static_cast<double>(state.range(0)) / 100.0;
         const double before = heapBytes();
         host.open();
         host.window().render();
@@ -59,7 +62,12 @@ void BM_FirstOpenInProcess(benchmark::State& state)
     }
     state.counters["heap_bytes_with_decoded_skin"] = addedBytes;
 }
-BENCHMARK(BM_FirstOpenInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_FirstOpenInProcess)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // Later opens: the decoded skin is kept.
 void BM_OpenToFirstFrame(benchmark::State& state)

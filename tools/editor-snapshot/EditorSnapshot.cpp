@@ -40,6 +40,7 @@ bool EditorSnapshot::render(const SnapshotOptions& options, std::string& error)
         plugIn.setControlValue(static_cast<uint32_t>(position), setting.plainValue);
     }
     plugIn.editorScale = options.scale();
+    host.screenScale = options.contentScale;
     StereoDelayVSTGUI* editor = host.open();
     if (!editor)
     {

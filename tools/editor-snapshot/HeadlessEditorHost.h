@@ -49,6 +49,11 @@ public:
     void setValueNormalized(int32_t tag, float value) override;
     bool resizeHostView(int32_t width, int32_t height) override;
     void* hostRunLoop() const override { return nullptr; }
+    double contentScale() const override { return screenScale; }
+
+    // The content scale the host reports for its screen; the editor follows a change on its
+    // next tick.
+    double screenScale = 1.0;
 
     std::vector<std::string> gestures;
     std::vector<std::pair<int32_t, int32_t>> resizeRequests;

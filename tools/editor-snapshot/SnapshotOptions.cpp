@@ -10,6 +10,8 @@ constexpr int kZoomStepPercent = 25;
 constexpr int kSmallestZoom = 75;
 constexpr int kLargestZoom = 200;
 constexpr int kSchemeCount = 12;
+constexpr double kSmallestContentScale = 1.0;
+constexpr double kLargestContentScale = 3.0;
 
 bool parseNumber(std::string_view text, double& value)
 {
@@ -60,8 +62,10 @@ const char* SnapshotOptions::usage()
 {
     return "usage: murmex-editor-snapshot OUT.png [--zoom 75..200] [--scheme 0-11]\n"
            "       [--set NAME=VALUE]... [--hover X,Y] [--drag X,Y:DX,DY]\n"
+           "       [--content-scale 1..3]\n"
            "Zoom in steps of 25 %; NAME is a control's name (\"Delay Left\"), VALUE a plain\n"
-           "value in its units; points are editor pixels at the chosen zoom.\n";
+           "value in its units; the content scale is the screen's (2 for 200 % display\n"
+           "scaling); points are editor pixels at the chosen zoom and content scale.\n";
 }
 
 std::optional<SnapshotOptions> SnapshotOptions::parse(const std::vector<std::string>& arguments,
@@ -95,6 +99,10 @@ std::optional<SnapshotOptions> SnapshotOptions::parse(const std::vector<std::str
         else if (argument == "--scheme")
             valid = parseInteger(value, options.colourScheme) && options.colourScheme >= 0 &&
                     options.colourScheme < kSchemeCount;
+        else if (argument == "--content-scale")
+            valid = parseNumber(value, options.contentScale) &&
+                    options.contentScale >= kSmallestContentScale &&
+                    options.contentScale <= kLargestContentScale;
         else if (argument == "--set")
             valid = parseSetting(value, options.settings.emplace_back());
         else if (argument == "--hover")

@@ -7,8 +7,8 @@
 
 // What murmex-editor-snapshot is asked to do, from its command line:
 //   OUT.png [--zoom 75..200] [--scheme 0-11] [--set NAME=VALUE]... [--hover X,Y]
-//   [--drag X,Y:DX,DY]
-// Points are pixels of the editor at the chosen zoom.
+//   [--drag X,Y:DX,DY] [--content-scale 1..3]
+// Points are pixels of the editor at the chosen zoom and content scale.
 struct SnapshotOptions
 {
     struct Setting
@@ -30,6 +30,7 @@ struct SnapshotOptions
     std::string outputPath;
     int zoomPercent = 100;
     int colourScheme = 0;
+    double contentScale = 1.0;
     std::vector<Setting> settings;
     std::optional<Point> hover;
     std::optional<Drag> drag;

@@ -58,7 +58,8 @@ void resampleInto(cairo_surface_t* decoded, cairo_surface_t* target)
     cairo_scale(cr, cairo_image_surface_get_width(target) / sourceWidth,
                 cairo_image_surface_get_height(target) / sourceHeight);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(decoded);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BEST);
+    const bool enlarging = cairo_image_surface_get_width(target) > sourceWidth;
+    cairo_pattern_set_filter(pattern, enlarging ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_BEST);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_set_source(cr, pattern);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -92,6 +93,15 @@ std::shared_ptr<IPlatformBitmap> decodePng(const uint8_t* data, size_t size, int
         cairo_surface_destroy(decoded);
         return nullptr;
     }
+    // The reader keeps a copy of the PNG bytes on the surface for vector output; pixels drawn on
+    // screen never need it.
+    cairo_surface_set_mime_data(decoded, CAIRO_MIME_TYPE_PNG, nullptr, 0, nullptr, nullptr);
+    // Art that already has the requested size (the skin at 200 %) is kept as decoded: a
+    // second surface and a copy of every pixel would double what opening the editor costs.
+    if (cairo_image_surface_get_format(decoded) == CAIRO_FORMAT_ARGB32 &&
+        cairo_image_surface_get_width(decoded) == width &&
+        cairo_image_surface_get_height(decoded) == height)
+        return std::make_shared<CairoBitmap>(decoded);
     cairo_surface_t* target = createImageSurface(width, height);
     if (target)
         resampleInto(decoded, target);
