@@ -138,14 +138,20 @@ void DelayPresetFlow::askToOverwrite()
         panel->setGreyoutVisible(true);
 }
 
+void DelayPresetFlow::showAbout()
+{
+    constexpr Kit::CColor kAboutText{180, 180, 180, 255};
+    showMessage("Murmex Delay", "Murmex Delay version 1.1.0", false, kAboutText);
+}
+
 void DelayPresetFlow::showMessage(const std::string& title, const std::string& message,
-                                  bool verticalCenter)
+                                  bool verticalCenter, const Kit::CColor& messageColour)
 {
     DelayGenericDialog* dialog = editor.getViews().genericDialog;
     if (!dialog)
         return;
     dialog->setPrimaryButton(kOkButton, kTagMessageDismiss);
-    dialog->setMessage(message, verticalCenter, DialogText::kTitleColour);
+    dialog->setMessage(message, verticalCenter, messageColour);
     dialog->setTitle(title, DialogText::kTitleColour);
     dialog->setVisible(true);
     if (DelayMainPanel* panel = editor.getViews().mainPanel)

@@ -5,6 +5,7 @@
 
 #include "core/DelayControlIds.h"
 #include "editor/kit/CDataBrowser.h"
+#include "editor/views/DelayMainPanel.h"
 #include "editor/views/ZDGUIMovieButton.h"
 
 #include <cmath>
@@ -218,6 +219,7 @@ TEST_F(PresetDialogs, APresetThatCannotBeReadIsReportedAndChangesNothing)
         EXPECT_FALSE(views().genericDialog->isVisible());
         // The browser is still open behind the message, so its greyout stays.
         EXPECT_TRUE(views().presetsDialog->isVisible());
+        EXPECT_TRUE(views().mainPanel->isGreyoutVisible());
     }
 }
 
@@ -322,4 +324,16 @@ TEST_F(PresetDialogs, NamesThatWouldLeaveTheFolderAreRefusedAndNothingIsWritten)
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(root.parent_path()), fs::directory_iterator()),
               1);
+}
+
+TEST_F(PresetDialogs, TheLogoShowsTheAboutMessageWhichItsOkDismisses)
+{
+    openEditor();
+    click(views().productLogo);
+    ASSERT_TRUE(messageShows("Murmex Delay"));
+    EXPECT_EQ(views().genericDialog->getMessage(), "Murmex Delay version 1.1.0");
+    EXPECT_TRUE(views().mainPanel->isGreyoutVisible());
+    click(views().genericDialog->getPrimaryButton());
+    EXPECT_FALSE(views().genericDialog->isVisible());
+    EXPECT_FALSE(views().mainPanel->isGreyoutVisible());
 }
