@@ -8,9 +8,9 @@
 #include "editor/views/ZDGUILook.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
-#include <cstdint>
 
 namespace Kit
 {
