@@ -8,6 +8,7 @@
 #include "editor/views/ZDGUIMovieButton.h"
 #include "editor/views/ZDGUITextField.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -114,8 +115,20 @@ void DelayPresetsDialog::rescanFolders()
 {
     folders = presets.folders();
     folderCells->fill(folders);
+    folderCells->select(rowToSelect());
     folderBrowser->recalculateLayout(true);
     rescanPresets();
+}
+
+size_t DelayPresetsDialog::rowToSelect() const
+{
+    // The selection follows the folder's name, so a folder deleted above it does not move
+    // the next save elsewhere; the first time, the user's own folder.
+    for (const std::string_view wanted :
+         {std::string_view(currentFolderName), PresetLibrary::kUserFolder})
+        if (const auto found = std::ranges::find(folders, wanted); found != folders.end())
+            return static_cast<size_t>(found - folders.begin());
+    return 0;
 }
 
 void DelayPresetsDialog::rescanPresets()

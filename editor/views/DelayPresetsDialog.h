@@ -22,7 +22,7 @@ class ZDGUITextField;
 // The preset browser: the folders of the presets root on the left, the presets of the selected
 // folder in a grid filled column by column, and the description and author of the last loaded
 // preset on the right. A click on a preset asks for it to be loaded; the selected folder is
-// where the save dialog saves into ("User" until the browser is first opened).
+// where the save dialog saves into: "User" until another one is picked.
 class DelayPresetsDialog : public Kit::CViewContainer
 {
 public:
@@ -49,6 +49,7 @@ public:
 
 private:
     void addHeader(const char* text, double left, double right);
+    size_t rowToSelect() const;
     void presetClicked(size_t cell);
     void folderClicked(size_t cell);
 

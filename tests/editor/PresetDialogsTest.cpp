@@ -141,22 +141,27 @@ TEST_F(PresetDialogs, TheBrowserListsFoldersAndFillsThePresetGridColumnByColumn)
     const DelayPresetsDialog& browser = *views().presetsDialog;
     ASSERT_TRUE(browser.isVisible());
     EXPECT_EQ(browser.folderNames(), (std::vector<std::string>{"Factory", "User"}));
+    // The user's own folder comes first, so saving goes there until another one is picked.
+    EXPECT_EQ(browser.currentFolder(), "User");
+    EXPECT_EQ(browser.presetList(), (std::vector<std::string>{"Lead", "Old.txt", "x"}));
+    EXPECT_EQ(browser.getPresetCells().cellText(2, 0), "x");
+
+    clickFolder(0);
     EXPECT_EQ(browser.currentFolder(), "Factory");
     for (int32_t row = 0; row < 9; ++row)
         EXPECT_EQ(browser.getPresetCells().cellText(row, 0), "P" + std::to_string(row));
     EXPECT_EQ(browser.getPresetCells().cellText(0, 1), "P9");
     EXPECT_EQ(browser.getPresetCells().cellText(1, 1), "");
 
+    // A folder deleted while the editor is open: the next opening lists what remains, and the
+    // selection stays on the folder it named.
     clickFolder(1);
-    EXPECT_EQ(browser.currentFolder(), "User");
-    EXPECT_EQ(browser.presetList(), (std::vector<std::string>{"Lead", "Old.txt", "x"}));
-    EXPECT_EQ(browser.getPresetCells().cellText(2, 0), "x");
-
-    // A folder deleted while the editor is open: the next opening lists what remains.
     fs::remove_all(root / "Factory");
     click(views().presetsButton);
     openBrowser();
     EXPECT_EQ(browser.folderNames(), std::vector<std::string>{"User"});
+    EXPECT_EQ(browser.currentFolder(), "User");
+    EXPECT_EQ(browser.getFolderCells().selection(), 0u);
     EXPECT_EQ(browser.getFolderCells().cellText(0, 0), "User");
     EXPECT_EQ(browser.getFolderCells().cellText(1, 0), "");
 }
