@@ -79,12 +79,12 @@ TEST(PresetLibrary, CellTextsAreCutAtACharacterBoundaryAndInvalidBytesReplaced)
 
 TEST(PresetName, RefusesNamesThatAreNoSingleFileName)
 {
-    for (const std::string name :
+    for (const std::string& name :
          {std::string(), std::string("."), std::string(".."), std::string("a/b"),
           std::string("a\\b"), std::string("x\ny"), std::string("nul\0x", 5),
           std::string("del\x7f"), std::string(252, 'n')})
         EXPECT_FALSE(PresetName::problemWith(name).empty()) << name;
-    for (const std::string name : {std::string("My Sound"), std::string("..Dots.."),
-                                   std::string("\xc3\xa9t\xc3\xa9"), std::string(251, 'n')})
+    for (const std::string& name : {std::string("My Sound"), std::string("..Dots.."),
+                                    std::string("\xc3\xa9t\xc3\xa9"), std::string(251, 'n')})
         EXPECT_TRUE(PresetName::problemWith(name).empty()) << name;
 }
