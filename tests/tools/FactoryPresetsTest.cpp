@@ -4,6 +4,7 @@
 // preset name finds the installed factory preset first, then the project's copy.
 #include "tools/render/AudioBuffer.h"
 #include "tools/render/AudioFile.h"
+#include "userfiles/PresetLibrary.h"
 
 #include "tests/tools/TemporaryFolder.h"
 
@@ -210,4 +211,11 @@ TEST_F(FactoryPresets, TheInstallerPutsThemBesideUserAgainAndAgainAndKeepsTheUse
     }
     EXPECT_EQ(installed, shipped.size());
     EXPECT_EQ(readText(userFolder / "Mine.txt"), "Author:me\n");
+
+    // The preset browser's view of the root: Factory beside User, each preset by its name.
+    const PresetLibrary library(installedFactoryFolder().parent_path().string());
+    EXPECT_EQ(library.folders(), (std::vector<std::string>{"Factory", "User"}));
+    const std::vector<std::string> names = library.presets("Factory");
+    EXPECT_EQ(names.size(), shipped.size());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Slapback"), names.end());
 }
