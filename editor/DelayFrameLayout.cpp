@@ -6,7 +6,11 @@
 #include "editor/kit/COptionMenu.h"
 #include "editor/kit/CTextLabel.h"
 #include "editor/skin/SkinRegistry.h"
+#include "editor/views/DelayGenericDialog.h"
 #include "editor/views/DelayMainPanel.h"
+#include "editor/views/DelayOptionsDialog.h"
+#include "editor/views/DelayPresetsDialog.h"
+#include "editor/views/DelaySavePresetDlg.h"
 #include "editor/views/ZDGUIMovieButton.h"
 #include "editor/views/ZDGUIOnOffButton.h"
 #include "editor/views/ZDGUIScoreboardDisplay.h"
@@ -39,7 +43,8 @@ DelayEditorViews DelayFrameLayout::build(Kit::CFrame& frame, ControlMap& control
 
     addHeader(frame, views, controlMap);
     makeDialogs(views);
-    for (Kit::CViewContainer* dialog : {views.saveDialog, views.optionsDialog, views.presetsDialog})
+    for (Kit::CViewContainer* dialog : std::initializer_list<Kit::CViewContainer*>{
+             views.saveDialog, views.optionsDialog, views.presetsDialog})
     {
         if (dialog)
             frame.addView(dialog);
@@ -145,18 +150,17 @@ void DelayFrameLayout::addHeader(Kit::CFrame& frame, DelayEditorViews& views,
         controlMap[kPowerControlId] = views.powerButton;
 }
 
-Kit::CViewContainer* DelayFrameLayout::makeDialog(const Kit::CPoint& topLeft,
-                                                  const char* skinName) const
+void DelayFrameLayout::setPresetSource(std::string rootPath,
+                                       std::function<void(const std::string& name)> chosen)
 {
-    const auto background = look.bitmap(skinName);
-    if (!background)
-        return nullptr;
+    presetsRoot = std::move(rootPath);
+    presetChosen = std::move(chosen);
+}
+
+Kit::CRect DelayFrameLayout::dialogRect(const Kit::CPoint& topLeft, const char* skinName) const
+{
     const SkinPixelSize size = look.sizeOf(skinName);
-    auto* dialog = new Kit::CViewContainer(
-        {topLeft.x, topLeft.y, topLeft.x + size.width, topLeft.y + size.height});
-    dialog->setBackground(background.get());
-    dialog->setVisible(false);
-    return dialog;
+    return {topLeft.x, topLeft.y, topLeft.x + size.width, topLeft.y + size.height};
 }
 
 void DelayFrameLayout::makeDialogs(DelayEditorViews& views) const
@@ -165,15 +169,39 @@ void DelayFrameLayout::makeDialogs(DelayEditorViews& views) const
     const double frameWidth = kNominalWidth * s;
     const double frameHeight = kNominalHeight * s;
     const SkinPixelSize save = look.sizeOf("DIALOG_SAVE_PRESET_BKGD");
-    views.saveDialog = makeDialog({(frameWidth - save.width) / 2, (frameHeight - save.height) / 2},
-                                  "DIALOG_SAVE_PRESET_BKGD");
+    if (const auto background = look.bitmap("DIALOG_SAVE_PRESET_BKGD"))
+    {
+        views.saveDialog = new DelaySavePresetDlg(
+            dialogRect({(frameWidth - save.width) / 2, (frameHeight - save.height) / 2},
+                       "DIALOG_SAVE_PRESET_BKGD"),
+            background.get(), listener, look);
+        views.saveDialog->setVisible(false);
+    }
     const SkinPixelSize options = look.sizeOf("DIALOG_OPTIONS_BKGD");
-    views.optionsDialog = makeDialog(
-        {(frameWidth - options.width) / 2, look.scaled(kHeaderHeight + 70)}, "DIALOG_OPTIONS_BKGD");
-    views.presetsDialog = makeDialog(look.scaledPoint((1710 - 1510) * 0.5, kHeaderHeight + 70),
-                                     "DIALOG_PRESETS_BKGD");
-    views.genericDialog =
-        makeDialog(look.scaledPoint((1710 - 770) * 0.5, (840 - 429) * 0.5), "DIALOG_GENERIC_BKGD");
+    if (const auto optionsBackground = look.bitmap("DIALOG_OPTIONS_BKGD"))
+    {
+        views.optionsDialog = new DelayOptionsDialog(
+            dialogRect({(frameWidth - options.width) / 2, look.scaled(kHeaderHeight + 70)},
+                       "DIALOG_OPTIONS_BKGD"),
+            look, optionsBackground.get());
+        views.optionsDialog->setVisible(false);
+    }
+    if (const auto background = look.bitmap("DIALOG_PRESETS_BKGD"))
+    {
+        views.presetsDialog = new DelayPresetsDialog(
+            dialogRect(look.scaledPoint((1710 - 1510) * 0.5, kHeaderHeight + 70),
+                       "DIALOG_PRESETS_BKGD"),
+            look, listener, background.get(), presetsRoot, presetChosen);
+        views.presetsDialog->setVisible(false);
+    }
+    if (const auto background = look.bitmap("DIALOG_GENERIC_BKGD"))
+    {
+        views.genericDialog = new DelayGenericDialog(
+            dialogRect(look.scaledPoint((1710 - 770) * 0.5, (840 - 429) * 0.5),
+                       "DIALOG_GENERIC_BKGD"),
+            listener, look, background.get());
+        views.genericDialog->setVisible(false);
+    }
 }
 
 Kit::CTextLabel* DelayFrameLayout::addTooltipLine(Kit::CFrame& frame) const

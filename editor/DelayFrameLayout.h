@@ -4,10 +4,13 @@
 #include "editor/kit/CRect.h"
 #include "editor/kit/SharedPointer.h"
 #include "editor/views/ControlMap.h"
+#include "editor/views/DelayEditorTags.h"
 #include "editor/views/ZDGUILook.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace Kit
 {
@@ -18,32 +21,14 @@ class CView;
 class CViewContainer;
 class IControlListener;
 } // namespace Kit
+class DelayGenericDialog;
 class DelayMainPanel;
+class DelayOptionsDialog;
+class DelayPresetsDialog;
+class DelaySavePresetDlg;
 class ZDGUIMovieButton;
 class ZDGUIOnOffButton;
 class ZDGUIScoreboardDisplay;
-
-// Command tags of the editor's own buttons and menus; they never name a parameter.
-enum DelayEditorTag : int32_t
-{
-    kTagPresets = 1101,
-    kTagOptions = 1102,
-    kTagSave = 1103,
-    kTagSaveConfirm = 1104,
-    kTagSaveCancel = 1105,
-    kTagAB = 1106,
-    kTagZoomMenu = 1107,
-    kTagMessageDismiss = 1108,
-    kTagOptionsClose = 1111,
-    kTagAbout = 1114,
-    kTagPresetsClose = 1115,
-    kTagBrightness = 1116,
-    kTagDefaultSize = 1117,
-    kTagShowToolTips = 1118,
-    kTagOverwriteConfirm = 1119,
-    kTagResize = 1120,
-    kTagShowLfoAnimation = 1122,
-};
 
 inline constexpr int32_t kPowerControlId = 47;
 
@@ -64,11 +49,11 @@ struct DelayEditorViews
     ZDGUIMovieButton* optionsButton = nullptr;
     ZDGUIMovieButton* resizeButton = nullptr;
     ZDGUIOnOffButton* powerButton = nullptr;
-    Kit::CViewContainer* saveDialog = nullptr;
-    Kit::CViewContainer* optionsDialog = nullptr;
-    Kit::CViewContainer* presetsDialog = nullptr;
+    DelaySavePresetDlg* saveDialog = nullptr;
+    DelayOptionsDialog* optionsDialog = nullptr;
+    DelayPresetsDialog* presetsDialog = nullptr;
     Kit::CTextLabel* tooltipLine = nullptr;
-    Kit::CViewContainer* genericDialog = nullptr;
+    DelayGenericDialog* genericDialog = nullptr;
     Kit::CViewContainer* brightnessOverlay = nullptr;
     Kit::SharedPointer<Kit::COptionMenu> zoomMenu;
 };
@@ -86,6 +71,10 @@ public:
 
     // greyBorder: the grey border texture of the second six colour swatches.
     DelayFrameLayout(const ZDGUILook& look, Kit::IControlListener* listener, bool greyBorder);
+
+    // Where the preset browser lists presets from, and what a click on a preset calls.
+    void setPresetSource(std::string rootPath,
+                         std::function<void(const std::string& name)> presetChosen);
 
     // Adds every view to frame, binding the parameter controls into controlMap.
     DelayEditorViews build(Kit::CFrame& frame, ControlMap& controlMap) const;
@@ -106,13 +95,17 @@ private:
                       int32_t tag, const char* tooltip) const;
     void addHeader(Kit::CFrame& frame, DelayEditorViews& views, ControlMap& controlMap) const;
     // The dialogs start hidden and are added by build() in drawing order.
-    Kit::CViewContainer* makeDialog(const Kit::CPoint& topLeft, const char* skinName) const;
     void makeDialogs(DelayEditorViews& views) const;
     Kit::CTextLabel* addTooltipLine(Kit::CFrame& frame) const;
     Kit::CViewContainer* addBrightnessOverlay(Kit::CFrame& frame) const;
     Kit::SharedPointer<Kit::COptionMenu> makeZoomMenu() const;
 
+    // The dialog's frame rectangle for a background skin image with its top left at topLeft.
+    Kit::CRect dialogRect(const Kit::CPoint& topLeft, const char* skinName) const;
+
     ZDGUILook look;
     Kit::IControlListener* listener;
+    std::string presetsRoot;
+    std::function<void(const std::string& name)> presetChosen;
     bool greyBorder;
 };

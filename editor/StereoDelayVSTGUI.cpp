@@ -12,11 +12,16 @@
 #include "editor/kit/CTextLabel.h"
 #include "editor/kit/RunLoopRegistry.h"
 #include "editor/views/DelayMainPanel.h"
+#include "editor/views/DelayOptionsDialog.h"
+#include "editor/views/DelayPresetsDialog.h"
+#include "editor/views/DelaySavePresetDlg.h"
 #include "editor/views/IZarnikGUIControl.h"
 #include "editor/views/ZDGUIKnob.h"
 #include "editor/views/ZDGUIOnOffButton.h"
 #include "editor/views/ZDGUIScoreboardDisplay.h"
 #include "editor/views/ZDGUIWaveFormView.h"
+#include "userfiles/PreferencesFile.h"
+#include "userfiles/TextFile.h"
 
 #include <cmath>
 
@@ -93,6 +98,8 @@ bool StereoDelayVSTGUI::open(CPlugIn* hostPlugIn, GuiMessage& message)
     if (isOpen() || !CVSTGUIController::open(hostPlugIn, message))
         return false;
     hostView = static_cast<IEditorHostView*>(message.editorView);
+    prefsPath = delay.prefsFilePath;
+    loadPreferences();
     if (delay.editorScale > 0.0)
         defaultScale = static_cast<float>(delay.editorScale);
     scale = defaultScale;
@@ -170,6 +177,7 @@ void StereoDelayVSTGUI::rebuildEditor(int32_t width, int32_t height)
     if (!frame)
         return;
     endOpenGestures();
+    const bool optionsWereOpen = isDialogVisible(views.optionsDialog);
     frame->removeAll();
     if (hostView)
         hostView->resizeHostView(width, height);
@@ -180,13 +188,20 @@ void StereoDelayVSTGUI::rebuildEditor(int32_t width, int32_t height)
     openDialogView = nullptr;
 
     const ZDGUILook look(scale, helper, helper, contentScale);
-    views = DelayFrameLayout(look, this, greyBorder).build(*frame, controlMap);
+    DelayFrameLayout layout(look, this, greyBorder);
+    layout.setPresetSource(delay.presetsFolderPath,
+                           [this](const std::string& name) { loadPreset(name); });
+    views = layout.build(*frame, controlMap);
     display.attach(views.display);
     if (views.display)
         views.display->setTextColor(look.accentColor());
 
     pushPlugInValues();
     renderLfoPicture();
+    loadPreferences();
+    // A colour scheme or size chosen in the options dialog keeps the dialog open.
+    if (optionsWereOpen && views.optionsDialog)
+        openDialog(views.optionsDialog);
     display.holdAndShowPreset();
     frame->invalid();
 }
@@ -322,9 +337,12 @@ bool StereoDelayVSTGUI::dispatchCommand(int32_t tag)
     switch (tag)
     {
     case kTagPresets:
+        if (views.presetsDialog && !isDialogVisible(views.presetsDialog))
+            views.presetsDialog->rescanFolders();
         toggleDialog(views.presetsDialog);
         return true;
     case kTagOptions:
+        savePreferences();
         toggleDialog(views.optionsDialog);
         return true;
     case kTagSave:
@@ -345,10 +363,18 @@ bool StereoDelayVSTGUI::dispatchCommand(int32_t tag)
         popUpZoomMenu();
         return true;
     case kTagSaveConfirm:
-    case kTagMessageDismiss:
-    case kTagAbout:
+        if (presetFlow.requestSave())
+            closeOpenDialog();
+        return true;
     case kTagOverwriteConfirm:
-        // The message box and the preset files answer these; without them nothing happens.
+        if (presetFlow.confirmOverwrite(isDialogVisible(openDialogView)))
+            closeOpenDialog();
+        return true;
+    case kTagMessageDismiss:
+        presetFlow.dismissMessage(isDialogVisible(openDialogView));
+        return true;
+    case kTagAbout:
+        presetFlow.showAbout();
         return true;
     default:
         return false;
@@ -473,6 +499,11 @@ void StereoDelayVSTGUI::applyOption(int32_t tag, float value)
 {
     if (tag >= 0 && tag < kColourSwatchCount)
     {
+        // The new scheme rebuilds the window, and every rebuild reads the preferences: the
+        // choice is stored first so that the rebuild keeps it.
+        if (views.optionsDialog)
+            views.optionsDialog->setOptions({{DelayOptionsDialog::kSwatchKey, tag}});
+        savePreferences();
         applyColourScheme(tag);
         return;
     }
@@ -481,6 +512,7 @@ void StereoDelayVSTGUI::applyOption(int32_t tag, float value)
     case kTagOptionsClose:
         if (views.optionsDialog)
         {
+            savePreferences();
             views.optionsDialog->setVisible(false);
             if (views.mainPanel)
                 views.mainPanel->setGreyoutVisible(false);
@@ -511,11 +543,79 @@ void StereoDelayVSTGUI::applyOption(int32_t tag, float value)
 
 void StereoDelayVSTGUI::applyColourScheme(int32_t swatch)
 {
-    helper.setColorScheme(swatch % kColourSchemeCount);
-    greyBorder = swatch >= kColourSchemeCount;
+    const int32_t scheme = swatch % kColourSchemeCount;
+    const bool grey = swatch >= kColourSchemeCount;
+    // The preferences are read again after every rebuild: an unchanged scheme must not ask
+    // for yet another one.
+    if (scheme == helper.getColorScheme() && grey == greyBorder)
+        return;
+    helper.setColorScheme(scheme);
+    greyBorder = grey;
     // Every picture of the window is drawn in the scheme's colours: the next tick builds the
     // window again in them, as a zoom does.
     resizePending = true;
+}
+
+// --- Preferences ------------------------------------------------------------------------------
+
+namespace
+{
+std::map<int32_t, int32_t> optionsOf(const EditorPreferences& preferences)
+{
+    return {{0, preferences.defaultSize},
+            {1, preferences.tooltips},
+            {2, preferences.lfoAnimation},
+            {3, preferences.brightness},
+            {DelayOptionsDialog::kSwatchKey, preferences.colorScheme}};
+}
+
+EditorPreferences preferencesOf(const std::map<int32_t, int32_t>& options)
+{
+    EditorPreferences preferences;
+    preferences.defaultSize = options.at(0);
+    preferences.tooltips = options.at(1);
+    preferences.lfoAnimation = options.at(2);
+    preferences.brightness = options.at(3);
+    preferences.colorScheme = options.at(DelayOptionsDialog::kSwatchKey);
+    return preferences;
+}
+} // namespace
+
+void StereoDelayVSTGUI::loadPreferences()
+{
+    if (prefsPath.empty())
+        return;
+    const PreferencesReadResult read = PreferencesFile::readFile(prefsPath);
+    if (read.status == PreferencesReadStatus::cannotOpen)
+        return;
+    if (read.status == PreferencesReadStatus::incomplete)
+    {
+        savePreferences();
+        return;
+    }
+    const EditorPreferences& preferences = read.preferences;
+    defaultScale = static_cast<float>(preferences.defaultScale());
+    if (!views.optionsDialog)
+        return;
+    if (read.colorSchemeValid)
+        applyColourScheme(preferences.colorScheme);
+    applyOption(kTagShowLfoAnimation, static_cast<float>(preferences.lfoAnimation));
+    applyOption(kTagBrightness, static_cast<float>(preferences.brightness));
+    applyOption(kTagShowToolTips, static_cast<float>(preferences.tooltips));
+    std::map<int32_t, int32_t> options = optionsOf(preferences);
+    if (!read.colorSchemeValid)
+        options.erase(DelayOptionsDialog::kSwatchKey);
+    views.optionsDialog->setOptions(options);
+}
+
+void StereoDelayVSTGUI::savePreferences()
+{
+    if (prefsPath.empty())
+        return;
+    if (views.optionsDialog)
+        PreferencesFile::writeFile(prefsPath, preferencesOf(views.optionsDialog->getOptions()));
+    else
+        TextFile::write(prefsPath, "");
 }
 
 // --- Timer and mouse --------------------------------------------------------------------------

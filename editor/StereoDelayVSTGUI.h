@@ -4,11 +4,13 @@
 #include "core/PlugInEditor.h"
 #include "editor/CVSTGUIController.h"
 #include "editor/DelayFrameLayout.h"
+#include "editor/DelayPresetFlow.h"
 #include "editor/display/ValueDisplay.h"
 #include "editor/kit/IMouseObserver.h"
 #include "editor/skin/DelayHelper.h"
 #include "editor/skin/SkinProvider.h"
 #include "editor/views/ControlMap.h"
+#include "editor/views/IEditorOptions.h"
 
 #include <functional>
 #include <map>
@@ -25,7 +27,8 @@ class StereoDelayPlugIn;
 // the audio thread). Two editors in one process share nothing but the decoded skin images.
 class StereoDelayVSTGUI final : public CVSTGUIController,
                                 public Kit::IMouseObserver,
-                                public PlugInEditor
+                                public PlugInEditor,
+                                public IEditorOptions
 {
 public:
     // Opens the frame of an editor in a parent window; the default opens an X11 child window.
@@ -52,7 +55,12 @@ public:
     void onMouseEntered(Kit::CView* view, Kit::CFrame* frame) override;
     void onMouseExited(Kit::CView* view, Kit::CFrame* frame) override;
 
-    void applyOption(int32_t tag, float value);
+    void applyOption(int32_t tag, float value) override;
+    // The per-user preferences file: read on every open and rebuild, written when the
+    // options dialog opens or closes.
+    void loadPreferences();
+    void savePreferences();
+    float getDefaultScale() const { return defaultScale; }
     void showControlValue(int32_t tag);
 
     float getScale() const { return scale; }
@@ -66,6 +74,8 @@ public:
     const std::map<int32_t, double>& getSnapshotB() const { return snapshotB; }
     // True while a zoom or a colour scheme waits for the next tick to rebuild the window.
     bool isRebuildPending() const { return resizePending; }
+    // Loads a preset of the preset browser's current folder (the browser's click).
+    void loadPreset(const std::string& name) { presetFlow.loadPreset(name); }
 
 private:
     bool dispatchCommand(int32_t tag);
@@ -102,9 +112,11 @@ private:
     float scale = 0.6f;
     float defaultScale = 0.6f;
     float contentScale = 1.0f;
+    std::string prefsPath;
     ControlMap controlMap;
     DelayEditorViews views;
     ValueDisplay display;
+    DelayPresetFlow presetFlow{*this, delay, display};
     std::map<int32_t, double> snapshotA;
     std::map<int32_t, double> snapshotB;
     Kit::CViewContainer* openDialogView = nullptr;

@@ -23,6 +23,7 @@ ln -sfn "$installed_bundle/Contents/x86_64-linux/MurmexDelay.so" "$vst2_dir/Murm
 echo "installed $installed_bundle and $vst2_dir/MurmexDelay.so"
 
 render=build/release/tools/murmex-render
+bash scripts/install-factory-presets.sh "$render"
 demo_dir=build/release/demo
 mkdir -p "$demo_dir"
 # The demo runs through the installed bundle, loaded the way a host loads it; the effect's

@@ -709,6 +709,11 @@ void DelayMainPanel::setGreyoutVisible(bool visible)
     showView(greyout, visible);
 }
 
+bool DelayMainPanel::isGreyoutVisible() const
+{
+    return greyout && greyout->isVisible();
+}
+
 void DelayMainPanel::setWaveformVisible(bool visible)
 {
     showView(waveForm, visible);

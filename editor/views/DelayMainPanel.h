@@ -46,6 +46,7 @@ public:
     // accent colour on the rings, fills and the LFO picture.
     void reskin();
     void setGreyoutVisible(bool visible);
+    bool isGreyoutVisible() const;
     void setWaveformVisible(bool visible);
     // The LFO's position in its cycle, 0 <= p < 1, on every timer tick.
     void setLfoPosition(double p);

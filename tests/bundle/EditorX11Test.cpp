@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -256,6 +258,77 @@ TEST_F(BundleEditor, FiftyOpenAndCloseCyclesLeaveNoWindowDescriptorOrMemoryBehin
         cycle();
     EXPECT_EQ(openFileDescriptors(), descriptors);
     EXPECT_LT(allocatedBytes(), bytes + 256 * 1024) << "memory grows with every cycle";
+}
+
+// The presets root of a plug-in object is fixed when it is made: point the documents folder
+// at a temporary home first.
+class BundlePresets : public BundleEditor
+{
+protected:
+    BundlePresets()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "murmex-x11-presets-XXXXXX").string();
+        home = mkdtemp(pattern.data());
+        setenv("XDG_DOCUMENTS_DIR", home.c_str(), 1);
+        user = home / "ZarnikDale/MurmexDelay/Presets/User";
+    }
+    ~BundlePresets() override
+    {
+        unsetenv("XDG_DOCUMENTS_DIR");
+        std::filesystem::remove_all(home);
+    }
+    // A click at nominal editor pixels of the window at 60 %.
+    void clickAt(double nominalX, double nominalY)
+    {
+        const std::string window = std::to_string(childrenOf(display, parent).at(0));
+        ASSERT_TRUE(xdotool("mousemove --window " + window + " " +
+                            std::to_string(static_cast<int>(nominalX * 0.6)) + " " +
+                            std::to_string(static_cast<int>(nominalY * 0.6)) + " click 1"));
+        pump(std::chrono::milliseconds(150));
+    }
+
+    std::filesystem::path home;
+    std::filesystem::path user;
+};
+
+TEST_F(BundlePresets, SavingAndLoadingPresetsMovesTheControlsAndTheHostParameters)
+{
+    IPlugView* view = openView();
+    ASSERT_NE(view, nullptr);
+    pump(std::chrono::milliseconds(300));
+    const double original = instance->controller->getParamNormalized(kDuckingPosition);
+    const std::vector<uint32_t> originalKnob = pixelsAround(kDuckingX, kDuckingY, 20);
+
+    // SAVE, then the dialog's save button: a fresh home gets Presets/User/name.txt.
+    clickAt(1135, 38);
+    clickAt((1710 - 690) / 2.0 + 512 + 80, (840 - 429) / 2.0 + 368 + 25);
+    ASSERT_TRUE(std::filesystem::exists(user / "name.txt"));
+
+    {
+        std::ofstream other(user / "Second.txt", std::ios::binary);
+        other << "Author:x\r\nDescription:y\r\nDucking:18:0.8\r\n";
+    }
+    // PRESETS, the folder "User", then the presets "Second" (row 0) and "name" (row 1).
+    const double browserLeft = (1710 - 1510) / 2.0;
+    const double browserTop = 75 + 70;
+    const double folderColumn = 0.2 * 1510;
+    const double rowHeight = (std::trunc(26 * 0.6) + 10) / 0.6;
+    clickAt(1260, 33);
+    clickAt(browserLeft + 15 + folderColumn / 2, browserTop + 120 + rowHeight / 2);
+    const double presetX = browserLeft + 30 + folderColumn + 20;
+    clickAt(presetX, browserTop + 120 + rowHeight / 2);
+    const double loaded = instance->controller->getParamNormalized(kDuckingPosition);
+    EXPECT_GT(loaded, original + 0.1) << "the host hears the loaded preset";
+    clickAt(1260, 33);
+    EXPECT_NE(pixelsAround(kDuckingX, kDuckingY, 20), originalKnob) << "the knob follows";
+
+    clickAt(1260, 33);
+    clickAt(presetX, browserTop + 120 + rowHeight * 1.5);
+    EXPECT_NEAR(instance->controller->getParamNormalized(kDuckingPosition), original, 1e-4);
+    clickAt(1260, 33);
+    EXPECT_EQ(pixelsAround(kDuckingX, kDuckingY, 20), originalKnob);
+    closeView(view);
 }
 
 VstIntPtr silentVst2Host(AEffect*, int opcode, int, VstIntPtr, void*, float)

@@ -7,6 +7,10 @@
 #include "editor/kit/CControl.h"
 #include "editor/kit/CFrame.h"
 #include "editor/kit/platform/headless/HeadlessWindow.h"
+#include "editor/views/DelayGenericDialog.h"
+#include "editor/views/DelayOptionsDialog.h"
+#include "editor/views/DelayPresetsDialog.h"
+#include "editor/views/DelaySavePresetDlg.h"
 #include "tools/editor-snapshot/HeadlessEditorHost.h"
 
 #include <gtest/gtest.h>

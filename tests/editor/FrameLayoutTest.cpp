@@ -56,8 +56,8 @@ TEST_P(FrameLayout, PlacesTheFramesOwnViewsAtTheZoom)
         SkinRegistry::scaledSizeFor("METALBKGD", static_cast<float>(expected.scale));
     EXPECT_EQ(sizeOf(views.background).getWidth(), background.width);
 
-    for (const Kit::CView* dialog :
-         {views.saveDialog, views.optionsDialog, views.presetsDialog, views.genericDialog})
+    for (const Kit::CView* dialog : std::initializer_list<const Kit::CView*>{
+             views.saveDialog, views.optionsDialog, views.presetsDialog, views.genericDialog})
     {
         ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(dialog->isVisible());

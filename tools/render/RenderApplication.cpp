@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/render/RenderApplication.h"
 
+#include "core/UserFolders.h"
 #include "tools/render/AudioFile.h"
 #include "tools/render/AudioFileWriter.h"
 #include "tools/render/ControlListing.h"
 #include "tools/render/OfflineRender.h"
+#include "tools/render/PresetLocator.h"
 #include "tools/render/PresetSettings.h"
 #include "tools/render/ProgressBar.h"
 #include "tools/render/RenderOptionsParser.h"
@@ -45,6 +47,14 @@ int RenderApplication::run(std::span<const std::string_view> arguments)
     if (options.showHelp)
     {
         std::fputs(RenderOptionsParser::usage().c_str(), out);
+        return exitSuccess;
+    }
+    if (options.showPresetsFolder)
+    {
+        const std::string folder = UserFolders::presetsFolderPath();
+        if (folder.empty())
+            return fail("the user's documents folder is unknown (HOME is not set)", exitFailure);
+        std::fprintf(out, "%s\n", folder.c_str());
         return exitSuccess;
     }
     const std::unique_ptr<Renderer> renderer = createRenderer(options, error);
@@ -93,8 +103,9 @@ int RenderApplication::render(const RenderOptions& options, Renderer& renderer)
     const ControlSettings settings(renderer.describeControls());
     const std::vector<ControlDescription> presetControls = renderer.presetControls();
     const PresetSettings presets(renderer, presetControls);
+    const PresetLocator locator(UserFolders::presetsFolderPath(), MURMEX_FACTORY_PRESETS_DIR);
     if (!options.presetInPath.empty() &&
-        !presets.read(options.presetInPath, setup.controlValues, error))
+        !presets.read(locator.locate(options.presetInPath), setup.controlValues, error))
         return fail(error, exitFailure);
     std::vector<ControlValue> commandLineValues;
     if (!settings.resolveAll(options.controlSettings, commandLineValues, error))

@@ -30,6 +30,7 @@ struct RenderOptions
     int32_t blockFrames = 512;
     double tailSeconds = 2.0;
     bool listControls = false;
+    bool showPresetsFolder = false;
     bool printSummary = false;
     bool showHelp = false;
 

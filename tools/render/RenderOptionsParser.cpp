@@ -158,6 +158,12 @@ bool applyListParams(RenderOptions& options, std::string_view, std::string&)
     return true;
 }
 
+bool applyPresetsFolder(RenderOptions& options, std::string_view, std::string&)
+{
+    options.showPresetsFolder = true;
+    return true;
+}
+
 bool applySummary(RenderOptions& options, std::string_view, std::string&)
 {
     options.printSummary = true;
@@ -188,7 +194,9 @@ constexpr std::array optionTable{
                applyStateIn},
     OptionSpec{"--state-out", "FILE", "save the effect's state after rendering (needs --plugin)",
                applyStateOut},
-    OptionSpec{"--preset", "FILE", "apply a preset file first (--set values override it)",
+    OptionSpec{"--preset", "FILE",
+               "apply a preset file first (--set values override it); a bare NAME is looked up "
+               "in the User and Factory preset folders, then the project's factory presets",
                applyPreset},
     OptionSpec{"--save-preset", "FILE",
                "write the settings as a preset file (with no output file: only save)",
@@ -197,6 +205,8 @@ constexpr std::array optionTable{
     OptionSpec{"--description", "TEXT", "description written by --save-preset", applyDescription},
     OptionSpec{"--summary", "", "print levels and echo times after rendering", applySummary},
     OptionSpec{"--list-params", "", "list the controls and exit", applyListParams},
+    OptionSpec{"--presets-folder", "", "print the user's presets folder (User, Factory) and exit",
+               applyPresetsFolder},
     OptionSpec{"--help", "", "show this help and exit", applyHelp},
 };
 
@@ -272,7 +282,7 @@ bool RenderOptionsParser::checkPositionals(std::span<const std::string_view> pos
         error = "--author and --description go with --save-preset FILE";
         return false;
     }
-    if (options.listControls && positionals.empty())
+    if ((options.listControls || options.showPresetsFolder) && positionals.empty())
         return true;
     // Saving a preset needs no audio at all.
     if (!options.presetOutPath.empty() && positionals.empty() && !options.generatedSignal)
