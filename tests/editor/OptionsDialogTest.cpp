@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog and the per-user preferences file, driven by clicks on a headless editor,
-// with the user's folders in a temporary home.
+// with the user's folders in the test program's temporary home.
 #include "EditorFixture.h"
 
 #include "editor/kit/CTextLabel.h"
@@ -15,36 +15,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
 using EditorTest::OpenEditor;
 
-// Every editor test of this program runs with HOME and the XDG folders in a fresh temporary
-// folder: editors write the preferences file, and never into the real user's home.
-class TemporaryHome : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        home = std::filesystem::temp_directory_path() /
-               ("murmex-editor-home-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home);
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        ::setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(home); }
-
-    static std::filesystem::path home;
-};
-std::filesystem::path TemporaryHome::home;
-[[maybe_unused]] auto* const temporaryHome = ::testing::AddGlobalTestEnvironment(new TemporaryHome);
-
 std::filesystem::path prefsFile()
 {
-    return TemporaryHome::home / ".config" / "ZarnikDale" / "MurmexDelay" / "Prefs.User.txt";
+    // Every test program runs with its per-user folders in a temporary home.
+    return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "ZarnikDale" / "MurmexDelay" /
+           "Prefs.User.txt";
 }
 
 std::string contentsOf(const std::filesystem::path& path)
