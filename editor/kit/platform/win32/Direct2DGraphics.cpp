@@ -33,24 +33,32 @@ IWICBitmap* pixelsOf(const IPlatformBitmap& bitmap)
 
 } // namespace
 
-Direct2DGraphics::Direct2DGraphics(WicBitmap& bitmap)
+Direct2DGraphics::Direct2DGraphics(WicBitmap& bitmap) : drawing(bitmap.getDrawingLink())
 {
     const D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties(
         D2D1_RENDER_TARGET_TYPE_DEFAULT,
-        D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), 96.0f,
-        96.0f);
+        D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), 96.0f, 96.0f);
     ID2D1Factory* factory = Win32Factories::direct2D();
     if (!factory ||
         FAILED(factory->CreateWicBitmapRenderTarget(bitmap.getPixels(), &properties, target.put())))
         return;
     target->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
+    drawing->graphics = this;
     begin();
 }
 
 Direct2DGraphics::~Direct2DGraphics()
 {
-    if (target)
-        end();
+    if (!target)
+        return;
+    drawing->graphics = nullptr;
+    end();
+}
+
+ID2D1RenderTarget* Direct2DGraphics::drawTarget()
+{
+    drawnSinceFlush = true;
+    return target.get();
 }
 
 void Direct2DGraphics::begin()
@@ -88,10 +96,9 @@ void Direct2DGraphics::setAntialias(bool enabled)
 ComPointer<ID2D1SolidColorBrush> Direct2DGraphics::brushOf(const CColor& color)
 {
     ComPointer<ID2D1SolidColorBrush> brush;
-    target->CreateSolidColorBrush(
-        D2D1::ColorF(color.red / 255.0f, color.green / 255.0f, color.blue / 255.0f,
-                     color.alpha / 255.0f),
-        brush.put());
+    target->CreateSolidColorBrush(D2D1::ColorF(color.red / 255.0f, color.green / 255.0f,
+                                               color.blue / 255.0f, color.alpha / 255.0f),
+                                  brush.put());
     return brush;
 }
 
@@ -102,7 +109,7 @@ void Direct2DGraphics::fillPath(const GraphicsPath& path, const CColor& color)
     ComPointer<ID2D1PathGeometry> geometry = buildDirect2DPath(path);
     ComPointer<ID2D1SolidColorBrush> brush = brushOf(color);
     if (geometry && brush)
-        target->FillGeometry(geometry.get(), brush.get());
+        drawTarget()->FillGeometry(geometry.get(), brush.get());
 }
 
 void Direct2DGraphics::strokePath(const GraphicsPath& path, const StrokeStyle& style,
@@ -118,12 +125,13 @@ void Direct2DGraphics::strokePath(const GraphicsPath& path, const StrokeStyle& s
         D2D1::StrokeStyleProperties(cap, cap, cap, kJoins[style.line.join]), nullptr, 0,
         stroke.put());
     if (geometry && brush)
-        target->DrawGeometry(geometry.get(), brush.get(), static_cast<FLOAT>(style.width),
-                             stroke.get());
+        drawTarget()->DrawGeometry(geometry.get(), brush.get(), static_cast<FLOAT>(style.width),
+                                   stroke.get());
 }
 
 ComPointer<ID2D1Bitmap> Direct2DGraphics::deviceBitmapOf(const IPlatformBitmap& bitmap)
 {
+    static_cast<const WicBitmap&>(bitmap).finishDrawing();
     ComPointer<ID2D1Bitmap> deviceBitmap;
     target->CreateBitmapFromWicBitmap(pixelsOf(bitmap), nullptr, deviceBitmap.put());
     return deviceBitmap;
@@ -149,8 +157,8 @@ void Direct2DGraphics::drawBitmap(const IPlatformBitmap& bitmap, const CRect& de
     CRect painted = covered;
     painted.offset(dest.left - sourceOffset.x, dest.top - sourceOffset.y);
     const D2D1_RECT_F from = rectOf(covered);
-    target->DrawBitmap(deviceBitmap.get(), rectOf(painted), std::min(alpha, 1.0f),
-                       D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &from);
+    drawTarget()->DrawBitmap(deviceBitmap.get(), rectOf(painted), std::min(alpha, 1.0f),
+                             D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &from);
 }
 
 void Direct2DGraphics::drawBitmapTiled(const IPlatformBitmap& bitmap, const CRect& source,
@@ -163,6 +171,7 @@ void Direct2DGraphics::drawBitmapTiled(const IPlatformBitmap& bitmap, const CRec
                        static_cast<INT>(source.getWidth()), static_cast<INT>(source.getHeight())};
     ComPointer<ID2D1Bitmap> deviceTile;
     ComPointer<ID2D1BitmapBrush> brush;
+    static_cast<const WicBitmap&>(bitmap).finishDrawing();
     if (FAILED(Win32Factories::imaging()->CreateBitmapClipper(tile.put())) ||
         FAILED(tile->Initialize(pixelsOf(bitmap), &area)) ||
         FAILED(target->CreateBitmapFromWicBitmap(tile.get(), nullptr, deviceTile.put())) ||
@@ -172,10 +181,10 @@ void Direct2DGraphics::drawBitmapTiled(const IPlatformBitmap& bitmap, const CRec
                                         D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR),
             brush.put())))
         return;
-    brush->SetTransform(D2D1::Matrix3x2F::Translation(static_cast<FLOAT>(dest.left),
-                                                      static_cast<FLOAT>(dest.top)));
+    brush->SetTransform(
+        D2D1::Matrix3x2F::Translation(static_cast<FLOAT>(dest.left), static_cast<FLOAT>(dest.top)));
     brush->SetOpacity(std::min(alpha, 1.0f));
-    target->FillRectangle(rectOf(dest), brush.get());
+    drawTarget()->FillRectangle(rectOf(dest), brush.get());
 }
 
 void Direct2DGraphics::drawText(const IPlatformFont& font, std::string_view utf8,
@@ -190,15 +199,16 @@ void Direct2DGraphics::drawText(const IPlatformFont& font, std::string_view utf8
     UINT32 lines = 0;
     if (!layout || !brush || FAILED(layout->GetLineMetrics(&line, 1, &lines)) || lines == 0)
         return;
-    target->DrawTextLayout(D2D1::Point2F(static_cast<FLOAT>(baseline.x),
-                                         static_cast<FLOAT>(baseline.y - line.baseline)),
-                           layout.get(), brush.get());
+    drawTarget()->DrawTextLayout(D2D1::Point2F(static_cast<FLOAT>(baseline.x),
+                                               static_cast<FLOAT>(baseline.y - line.baseline)),
+                                 layout.get(), brush.get());
 }
 
 void Direct2DGraphics::flush()
 {
-    if (!target)
+    if (!target || !drawnSinceFlush)
         return;
+    drawnSinceFlush = false;
     end();
     begin();
 }

@@ -3,14 +3,13 @@
 
 #include "editor/kit/platform/IPlatformGraphics.h"
 #include "editor/kit/platform/win32/ComPointer.h"
+#include "editor/kit/platform/win32/WicBitmap.h"
 
 #include <d2d1.h>
 #include <optional>
 
 namespace Kit::Platform
 {
-
-class WicBitmap;
 
 // Direct2D drawing into a WIC bitmap. Drawing stays open between flushes: flush ends it,
 // which writes the pixels into the bitmap, and opens it again. Without a Direct2D device
@@ -41,8 +40,12 @@ private:
     void end();
     ComPointer<ID2D1SolidColorBrush> brushOf(const CColor& color);
     ComPointer<ID2D1Bitmap> deviceBitmapOf(const IPlatformBitmap& bitmap);
+    // The target, for an operation that changes pixels.
+    ID2D1RenderTarget* drawTarget();
 
     ComPointer<ID2D1RenderTarget> target;
+    std::shared_ptr<WicBitmap::DrawingLink> drawing;
+    bool drawnSinceFlush = false;
     std::optional<D2D1_RECT_F> clip;
 };
 

@@ -3,6 +3,9 @@
 
 #include "editor/kit/platform/win32/Win32Factories.h"
 
+#include <iterator>
+#include <vector>
+#include <wchar.h>
 #include <windows.h>
 
 namespace Kit::Platform
@@ -11,7 +14,19 @@ namespace Kit::Platform
 namespace
 {
 
-constexpr const wchar_t* kFallbackFamily = L"Tahoma";
+// Where a family is missing: a face with the same metrics, then faces found on most
+// systems (Windows, and wine with the usual Linux fonts).
+struct Substitute
+{
+    const wchar_t* family;
+    const wchar_t* replacement;
+};
+constexpr Substitute kMetricSubstitutes[] = {{L"Arial", L"Liberation Sans"},
+                                             {L"Helvetica", L"Liberation Sans"},
+                                             {L"Times New Roman", L"Liberation Serif"},
+                                             {L"Courier New", L"Liberation Mono"}};
+constexpr const wchar_t* kFallbackFamilies[] = {L"Segoe UI", L"Tahoma", L"Liberation Sans",
+                                                L"DejaVu Sans"};
 
 std::wstring wide(std::string_view utf8)
 {
@@ -20,23 +35,37 @@ std::wstring wide(std::string_view utf8)
     const int length =
         MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring text(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                        length);
     return text;
 }
 
-// The system's family of that name, or the fallback family when it has none.
+bool findIndex(IDWriteFontCollection* fonts, const wchar_t* name, UINT32& index)
+{
+    BOOL exists = FALSE;
+    return SUCCEEDED(fonts->FindFamilyName(name, &index, &exists)) && exists;
+}
+
+// The system's family of that name or, when it has none, a substitute; name becomes the
+// name of the family found.
 ComPointer<IDWriteFontFamily> findFamily(IDWriteFontCollection* fonts, std::wstring& name)
 {
+    std::vector<const wchar_t*> candidates{name.c_str()};
+    for (const auto& substitute : kMetricSubstitutes)
+        if (_wcsicmp(substitute.family, name.c_str()) == 0)
+            candidates.push_back(substitute.replacement);
+    candidates.insert(candidates.end(), std::begin(kFallbackFamilies), std::end(kFallbackFamilies));
     ComPointer<IDWriteFontFamily> family;
-    UINT32 index = 0;
-    BOOL exists = FALSE;
-    if (FAILED(fonts->FindFamilyName(name.c_str(), &index, &exists)) || !exists)
+    for (const wchar_t* candidate : candidates)
     {
-        name = kFallbackFamily;
-        if (FAILED(fonts->FindFamilyName(name.c_str(), &index, &exists)) || !exists)
-            index = 0;
+        UINT32 index = 0;
+        if (findIndex(fonts, candidate, index))
+        {
+            name = candidate;
+            fonts->GetFontFamily(index, family.put());
+            return family;
+        }
     }
-    fonts->GetFontFamily(index, family.put());
     return family;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/kit/platform/win32/WicBitmap.h"
 
+#include "editor/kit/platform/win32/Direct2DGraphics.h"
 #include "editor/kit/platform/win32/Win32Factories.h"
 
 #include <cstring>
@@ -24,7 +25,8 @@ bool encodeInto(IWICBitmap* source, IStream* stream)
     IWICImagingFactory* factory = Win32Factories::imaging();
     ComPointer<IWICBitmapEncoder> encoder;
     ComPointer<IWICBitmapFrameEncode> frame;
-    if (!factory || FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put())) ||
+    if (!factory ||
+        FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put())) ||
         FAILED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) ||
         FAILED(encoder->CreateNewFrame(frame.put(), nullptr)) ||
         FAILED(frame->Initialize(nullptr)) || FAILED(frame->WriteSource(source, nullptr)) ||
@@ -44,10 +46,17 @@ WicBitmap::WicBitmap(ComPointer<IWICBitmap> bitmap) : pixels(std::move(bitmap))
     height = static_cast<int32_t>(h);
 }
 
+void WicBitmap::finishDrawing() const
+{
+    if (drawing->graphics)
+        drawing->graphics->flush();
+}
+
 CColor WicBitmap::getPixel(int32_t x, int32_t y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height)
         return kTransparentCColor;
+    finishDrawing();
     const WICRect area{x, y, 1, 1};
     ComPointer<IWICBitmapLock> lock;
     UINT size = 0;
@@ -62,6 +71,7 @@ CColor WicBitmap::getPixel(int32_t x, int32_t y) const
 
 bool WicBitmap::encodePng(std::vector<uint8_t>& png) const
 {
+    finishDrawing();
     ComPointer<IStream> stream;
     if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put())) ||
         !encodeInto(pixels.get(), stream.get()))

@@ -8,7 +8,8 @@ namespace Kit::Platform::Win32Factories
 
 ID2D1Factory* direct2D()
 {
-    static ID2D1Factory* const factory = [] {
+    static ID2D1Factory* const factory = []
+    {
         ID2D1Factory* created = nullptr;
         if (FAILED(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory),
                                      nullptr, reinterpret_cast<void**>(&created))))
@@ -20,7 +21,8 @@ ID2D1Factory* direct2D()
 
 IDWriteFactory* directWrite()
 {
-    static IDWriteFactory* const factory = [] {
+    static IDWriteFactory* const factory = []
+    {
         IDWriteFactory* created = nullptr;
         if (FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
                                        reinterpret_cast<IUnknown**>(&created))))
@@ -32,7 +34,8 @@ IDWriteFactory* directWrite()
 
 IWICImagingFactory* imaging()
 {
-    static IWICImagingFactory* const factory = [] {
+    static IWICImagingFactory* const factory = []
+    {
         // The imaging factory is a COM class: the UI thread of a host has COM set up
         // already, a test program may not (a second call only counts a reference).
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
