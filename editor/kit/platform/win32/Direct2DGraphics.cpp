@@ -14,9 +14,7 @@ namespace Kit::Platform
 namespace
 {
 
-// Lookup tables from our enums to Direct2D's.
-constexpr D2D1_CAP_STYLE kCaps[] = {D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_ROUND,
-                                    D2D1_CAP_STYLE_SQUARE};
+// Lookup table from our enum to Direct2D's.
 constexpr D2D1_LINE_JOIN kJoins[] = {D2D1_LINE_JOIN_MITER, D2D1_LINE_JOIN_ROUND,
                                      D2D1_LINE_JOIN_BEVEL};
 
@@ -120,13 +118,46 @@ void Direct2DGraphics::strokePath(const GraphicsPath& path, const StrokeStyle& s
     ComPointer<ID2D1PathGeometry> geometry = buildDirect2DPath(path);
     ComPointer<ID2D1SolidColorBrush> brush = brushOf(color);
     ComPointer<ID2D1StrokeStyle> stroke;
-    const D2D1_CAP_STYLE cap = kCaps[style.line.cap];
+    // Flat ends here and the caps as shapes of their own: the same on every Direct2D,
+    // including ones that ignore the cap styles.
     Win32Factories::direct2D()->CreateStrokeStyle(
-        D2D1::StrokeStyleProperties(cap, cap, cap, kJoins[style.line.join]), nullptr, 0,
-        stroke.put());
-    if (geometry && brush)
-        drawTarget()->DrawGeometry(geometry.get(), brush.get(), static_cast<FLOAT>(style.width),
-                                   stroke.get());
+        D2D1::StrokeStyleProperties(D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT,
+                                    kJoins[style.line.join]),
+        nullptr, 0, stroke.put());
+    if (!geometry || !brush)
+        return;
+    drawTarget()->DrawGeometry(geometry.get(), brush.get(), static_cast<FLOAT>(style.width),
+                               stroke.get());
+    if (style.line.cap != CLineStyle::kLineCapButt)
+        drawCaps(path, style, brush.get());
+}
+
+void Direct2DGraphics::drawCaps(const GraphicsPath& path, const StrokeStyle& style,
+                                ID2D1Brush* brush)
+{
+    const double half = style.width / 2;
+    for (const FigureEnd& end : openFigureEnds(path))
+    {
+        if (style.line.cap == CLineStyle::kLineCapRound)
+        {
+            const D2D1_POINT_2F centre =
+                D2D1::Point2F(static_cast<FLOAT>(end.point.x), static_cast<FLOAT>(end.point.y));
+            drawTarget()->FillEllipse(
+                D2D1::Ellipse(centre, static_cast<FLOAT>(half), static_cast<FLOAT>(half)), brush);
+            continue;
+        }
+        const CPoint along{end.outward.x * half, end.outward.y * half};
+        const CPoint across{-along.y, along.x};
+        GraphicsPath square;
+        square.moveTo({end.point.x + across.x, end.point.y + across.y});
+        square.lineTo({end.point.x + across.x + along.x, end.point.y + across.y + along.y});
+        square.lineTo({end.point.x - across.x + along.x, end.point.y - across.y + along.y});
+        square.lineTo({end.point.x - across.x, end.point.y - across.y});
+        square.close();
+        ComPointer<ID2D1PathGeometry> geometry = buildDirect2DPath(square);
+        if (geometry)
+            drawTarget()->FillGeometry(geometry.get(), brush);
+    }
 }
 
 ComPointer<ID2D1Bitmap> Direct2DGraphics::deviceBitmapOf(const IPlatformBitmap& bitmap)
