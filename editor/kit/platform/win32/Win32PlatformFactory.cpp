@@ -4,6 +4,7 @@
 
 #include "editor/kit/platform/win32/Direct2DGraphics.h"
 #include "editor/kit/platform/win32/DirectWriteFont.h"
+#include "editor/kit/platform/win32/PixelResampler.h"
 #include "editor/kit/platform/win32/WicBitmap.h"
 #include "editor/kit/platform/win32/Win32Factories.h"
 
@@ -77,12 +78,19 @@ std::shared_ptr<IPlatformBitmap> decodePng(const uint8_t* data, size_t size, int
         return nullptr;
     if (decodedWidth == static_cast<UINT>(width) && decodedHeight == static_cast<UINT>(height))
         return bitmapFrom(decoded.get());
-    ComPointer<IWICBitmapScaler> scaler;
-    if (FAILED(factory->CreateBitmapScaler(scaler.put())) ||
-        FAILED(scaler->Initialize(decoded.get(), static_cast<UINT>(width),
-                                  static_cast<UINT>(height), WICBitmapInterpolationModeFant)))
+    PixelImage image{static_cast<int32_t>(decodedWidth), static_cast<int32_t>(decodedHeight),
+                     std::vector<uint8_t>(size_t(decodedWidth) * decodedHeight * 4)};
+    if (FAILED(decoded->CopyPixels(nullptr, decodedWidth * 4,
+                                   static_cast<UINT>(image.pixels.size()), image.pixels.data())))
         return nullptr;
-    return bitmapFrom(scaler.get());
+    const PixelImage resampled = resamplePixels(image, width, height);
+    ComPointer<IWICBitmap> pixels;
+    if (FAILED(factory->CreateBitmapFromMemory(
+            static_cast<UINT>(width), static_cast<UINT>(height), GUID_WICPixelFormat32bppPBGRA,
+            static_cast<UINT>(width) * 4, static_cast<UINT>(resampled.pixels.size()),
+            const_cast<BYTE*>(resampled.pixels.data()), pixels.put())))
+        return nullptr;
+    return std::make_shared<WicBitmap>(std::move(pixels));
 }
 
 std::unique_ptr<IPlatformGraphics> createGraphics(IPlatformBitmap& target)
