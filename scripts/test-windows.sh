@@ -25,7 +25,10 @@ if [ -z "${DISPLAY:-}" ]; then
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  until [ -s "$display_file" ]; do sleep 0.1; done
+  until [ -s "$display_file" ]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+  done
   export DISPLAY=":$(cat "$display_file")"
   rm -f "$display_file"
 fi
