@@ -41,6 +41,8 @@ TEST(DrawContext, NonIntegralModeKeepsFractionalEdgesAntiAliased)
     EXPECT_EQ(snapped->getBitmap()->getPixel(1, 1), kBlackCColor);
     EXPECT_EQ(snapped->getBitmap()->getPixel(2, 1), kWhiteCColor);
 
+    if (KitTest::drawsWithoutAntialiasing())
+        GTEST_SKIP() << "this Direct2D (wine's) fills whole pixels only";
     auto fractional = blackCanvas(6, 4);
     fractional->setFillColor(kWhiteCColor);
     fractional->setDrawMode(kAntiAliasing | kNonIntegralMode);

@@ -1,8 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KitTestSupport.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// An old 16-bit pointer qualifier, in the way of KitTest::near.
+#undef near
+#endif
+
 namespace KitTest
 {
+
+bool drawsWithoutAntialiasing()
+{
+#ifdef _WIN32
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
 
 std::vector<uint8_t> makePng(int32_t width, int32_t height,
                              const std::function<void(Kit::CDrawContext&)>& paint)

@@ -26,6 +26,9 @@ inline bool near(const Kit::CColor& a, const Kit::CColor& b, int tolerance)
            std::abs(a.blue - b.blue) <= tolerance && std::abs(a.alpha - b.alpha) <= tolerance;
 }
 
+// True where the drawing back end cannot anti-alias: wine's Direct2D covers whole pixels.
+bool drawsWithoutAntialiasing();
+
 // Number of pixels in rect whose colour differs from background by more than tolerance.
 int countPixelsDiffering(const Kit::CBitmap& bitmap, const Kit::CRect& rect,
                          const Kit::CColor& background, int tolerance = 8);
