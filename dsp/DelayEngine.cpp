@@ -37,7 +37,8 @@ constexpr int32_t softSquareWave = 4;
 constexpr std::array<int32_t, 4> waveformForShape = {1, 0, 2, 3};
 
 // State-variable filter types of the swept filter per modulation type (-1: not a filter).
-constexpr std::array<int32_t, 7> sweptFilterTypeForMod = {-1, 0, 5, 1, -1, -1, -1};
+constexpr std::array<int32_t, 7> sweptFilterTypeForMod = {
+    -1, FilterResponse::lowPass, FilterResponse::notch, FilterResponse::highPass, -1, -1, -1};
 
 double meanOfLanes(__m128d pair)
 {
@@ -52,11 +53,11 @@ constexpr double minNotchQ = 0.05;
 
 DelayEngine::DelayEngine()
 {
-    highCut.filterType = 0;
+    highCut.filterType = FilterResponse::lowPass;
     highCut.stageCount = 1;
     highCut.filterOrder = 2;
     highCut.reset();
-    lowCut.filterType = 1;
+    lowCut.filterType = FilterResponse::highPass;
     lowCut.stageCount = 1;
     lowCut.filterOrder = 2;
     lowCut.reset();

@@ -27,7 +27,7 @@ constexpr double wetDryGain = 0.7;
 PhaserModule::PhaserModule()
 {
     lfo.initialise();
-    filter.filterType = 0;
+    filter.filterType = FilterResponse::lowPass;
     filter.stageCount = 1;
     filter.filterOrder = 1;
     filter.reset();

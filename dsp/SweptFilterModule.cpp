@@ -23,7 +23,7 @@ SweptFilterModule::SweptFilterModule()
 {
     lfo.initialise();
     filter.setSampleRate(44100.0);
-    filter.filterType = 0;
+    filter.filterType = FilterResponse::lowPass;
     filter.stageCount = 1;
     filter.filterOrder = 1;
     filter.reset();

@@ -11,6 +11,18 @@
 namespace ZarnikCore
 {
 
+// The responses a state-variable stage mixes from its states, by the codes the filters are
+// configured with; any other code mixes silence, so the set stays open rather than an enum.
+namespace FilterResponse
+{
+inline constexpr int32_t lowPass = 0;
+inline constexpr int32_t highPass = 1;
+inline constexpr int32_t bandPass = 3;
+inline constexpr int32_t bandPassTimesK = 4;
+inline constexpr int32_t notch = 5;
+inline constexpr int32_t peak = 10;
+} // namespace FilterResponse
+
 // One two-pole state-variable stage integrated with the trapezoidal rule (zero-delay feedback),
 // in the sine-coefficient form.
 class Trapezoidal

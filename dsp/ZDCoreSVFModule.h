@@ -19,7 +19,7 @@ public:
     double sampleRate = 44100.0;
     double nyquist = 22050.0;
     double maxFrequency = 0.95 * 22050.0; // highest frequency the coefficients are computed for
-    int32_t filterType = 0; // 0 low, 1 high, 3 band, 4 band * k, 5 notch, 10 peak; else silence
+    int32_t filterType = FilterResponse::lowPass; // a FilterResponse code; others give silence
     int32_t stageCount = 1;
     int32_t filterOrder = 2; // informational
     Trapezoidal leftStages[maxStages];

@@ -206,7 +206,7 @@ TEST(PhaserModule, PrepareSetsSixDecadeStagesGainsAndOutputFilter)
     EXPECT_TRUE(phaser.logSweep);
     EXPECT_EQ(phaser.lfo.sampleRate, fs);
     EXPECT_EQ(phaser.lfo.unipolar, 1);
-    EXPECT_EQ(phaser.filter.filterType, 0);
+    EXPECT_EQ(phaser.filter.filterType, ZarnikCore::FilterResponse::lowPass);
     EXPECT_EQ(phaser.stages[0].minHz, 160.0);
     EXPECT_EQ(phaser.stages[5].minHz, 2200.0);
     EXPECT_EQ(phaser.stages[5].maxHz, 22000.0);

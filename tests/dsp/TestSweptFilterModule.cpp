@@ -52,7 +52,7 @@ TEST(SweptFilterModule, PrepareSetsTwoPoleLowPassAndSlowUnipolarSine)
     module.lfo.waveform = 2;
     module.prepare(48000.0);
     EXPECT_EQ(module.filter.sampleRate, 48000.0);
-    EXPECT_EQ(module.filter.filterType, 0);
+    EXPECT_EQ(module.filter.filterType, ZarnikCore::FilterResponse::lowPass);
     EXPECT_EQ(module.filter.stageCount, 1);
     EXPECT_EQ(module.filter.filterOrder, 2);
     EXPECT_EQ(module.q, 2.0);
@@ -61,7 +61,7 @@ TEST(SweptFilterModule, PrepareSetsTwoPoleLowPassAndSlowUnipolarSine)
     EXPECT_EQ(module.lfo.unipolar, 1);
     EXPECT_EQ(module.lfo.waveform, 0);
     module.setFilterType(5);
-    EXPECT_EQ(module.filter.filterType, 5);
+    EXPECT_EQ(module.filter.filterType, ZarnikCore::FilterResponse::notch);
     EXPECT_EQ(module.filter.filterOrder, 2);
 }
 
