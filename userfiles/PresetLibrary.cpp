@@ -116,11 +116,13 @@ PresetSaveStatus PresetLibrary::save(std::string_view folder, std::string_view n
     const std::string path = presetPath(folder, name);
     if (path.empty())
         return PresetSaveStatus::refusedName;
+    const auto folderPath = TextFile::nativePath(rootPath + std::string(folder));
+    std::error_code ignored;
     if (folder == kUserFolder)
-    {
-        std::error_code ignored;
-        fs::create_directories(TextFile::nativePath(rootPath + std::string(folder)), ignored);
-    }
+        fs::create_directories(folderPath, ignored);
+    // A folder that is a link could lead out of the presets root; presets stay inside it.
+    if (fs::is_symlink(folderPath, ignored))
+        return PresetSaveStatus::cannotWrite;
     return PresetWriter::writeFile(path, preset) ? PresetSaveStatus::saved
                                                  : PresetSaveStatus::cannotWrite;
 }

@@ -62,6 +62,19 @@ TEST(PresetLibrary, ListsWithinTheLimitsAndSkipsWhatIsNotARealFolder)
     EXPECT_TRUE(PresetLibrary((temporary.folder / "Nowhere").string()).folders().empty());
 }
 
+#ifndef _WIN32
+TEST(PresetLibrary, SavesNothingThroughAFolderThatIsALink)
+{
+    const TemporaryRoot temporary;
+    fs::create_directories(temporary.folder / "Outside");
+    fs::create_directory_symlink(temporary.folder / "Outside", temporary.root() / "User");
+    const PresetLibrary library(temporary.root().string());
+
+    EXPECT_EQ(library.save("User", "Escaped", PresetData{}), PresetSaveStatus::cannotWrite);
+    EXPECT_FALSE(fs::exists(temporary.folder / "Outside" / "Escaped.txt"));
+}
+#endif
+
 TEST(PresetLibrary, CellTextsAreCutAtACharacterBoundaryAndInvalidBytesReplaced)
 {
     std::string accents;
