@@ -69,10 +69,10 @@ BENCHMARK(BM_FirstOpenInProcess)
     ->UseRealTime()
     ->Iterations(1);
 
-// Later opens: the decoded skin is kept.
-void BM_OpenToFirstFrame(benchmark::State& state)
+// Opens and closes the editor of `host` once per iteration, timing each open up to its first
+// frame drawn, with the heap the open editor adds.
+void timeOpensToFirstFrame(benchmark::State& state, HeadlessEditorHost& host)
 {
-    HeadlessEditorHost host;
     host.plugIn().editorScale = kLargestScale;
     double addedBytes = 0.0;
     for (auto _ : state)
@@ -87,6 +87,13 @@ void BM_OpenToFirstFrame(benchmark::State& state)
     }
     state.counters["heap_bytes_per_open_editor"] = addedBytes;
 }
+
+// Later opens: the decoded skin is kept.
+void BM_OpenToFirstFrame(benchmark::State& state)
+{
+    HeadlessEditorHost host;
+    timeOpensToFirstFrame(state, host);
+}
 BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A second editor while the first is open: the skin pixels are shared.
@@ -94,19 +101,7 @@ void BM_OpenSecondEditor(benchmark::State& state)
 {
     OpenLargeEditor first;
     HeadlessEditorHost second;
-    second.plugIn().editorScale = kLargestScale;
-    double addedBytes = 0.0;
-    for (auto _ : state)
-    {
-        const double before = heapBytes();
-        second.open();
-        second.window().render();
-        addedBytes = heapBytes() - before;
-        state.PauseTiming();
-        second.close();
-        state.ResumeTiming();
-    }
-    state.counters["heap_bytes_per_open_editor"] = addedBytes;
+    timeOpensToFirstFrame(state, second);
 }
 BENCHMARK(BM_OpenSecondEditor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
