@@ -20,40 +20,15 @@ constexpr ParamID kFirstFixedParameterId = 2048;
 // How far an automated control moves between two blocks, in normalized units.
 constexpr ParamValue kAutomationStep = 0.02;
 
-template <typename Interface> Interface* queryFrom(FUnknown* object)
-{
-    void* pointer = nullptr;
-    if (!object || object->queryInterface(Interface::iid, &pointer) != kResultOk)
-        return nullptr;
-    return static_cast<Interface*>(pointer);
-}
-
 } // namespace
-
-HostPathRig::~HostPathRig()
-{
-    if (active)
-    {
-        processor->setProcessing(false);
-        component->setActive(false);
-    }
-    if (initialized)
-    {
-        controller->setComponentHandler(nullptr);
-        component->terminate();
-    }
-    for (FUnknown* held : {static_cast<FUnknown*>(controller), static_cast<FUnknown*>(processor),
-                           static_cast<FUnknown*>(component)})
-        if (held)
-            held->release();
-}
 
 bool HostPathRig::setUp(const std::string& bundlePath, HostBlockLoad blockLoad,
                         int32_t framesPerBlock, std::string& error)
 {
     load = blockLoad;
     blockFrames = framesPerBlock;
-    if (!bundle.open(bundlePath, error) || !createEffect(error) || !start(error))
+    if (!bundle.open(bundlePath, error) || !effect.create(bundle, hostContext, error) ||
+        !start(error))
         return false;
 
     // A whole number of blocks, so that every block reads a full stretch of the signal.
@@ -64,7 +39,7 @@ bool HostPathRig::setUp(const std::string& bundlePath, HostBlockLoad blockLoad,
     for (auto& channel : outputBlock)
         channel.assign(static_cast<size_t>(blockFrames), 0.0f);
 
-    const int32 parameterCount = controller->getParameterCount();
+    const int32 parameterCount = effect.controller->getParameterCount();
     inputChanges = BlockParameterChanges(parameterCount);
     outputChanges = BlockParameterChanges(parameterCount);
     prepareAutomation();
@@ -78,49 +53,19 @@ bool HostPathRig::setUp(const std::string& bundlePath, HostBlockLoad blockLoad,
     return true;
 }
 
-bool HostPathRig::createEffect(std::string& error)
-{
-    TUID classId;
-    if (!bundle.findEffectClass(classId, error))
-        return false;
-    void* created = nullptr;
-    if (bundle.factory()->createInstance(reinterpret_cast<FIDString>(classId), IComponent::iid,
-                                         &created) != kResultOk)
-    {
-        error = "the plug-in's effect could not be created";
-        return false;
-    }
-    component = static_cast<IComponent*>(created);
-    processor = queryFrom<IAudioProcessor>(component);
-    controller = queryFrom<IEditController>(component);
-    if (!processor || !controller)
-    {
-        error = "the effect is not a single-object VST3 effect";
-        return false;
-    }
-    initialized = component->initialize(static_cast<IHostApplication*>(&hostContext)) == kResultOk;
-    if (!initialized)
-    {
-        error = "the effect refused to initialise";
-        return false;
-    }
-    controller->setComponentHandler(&hostContext);
-    return true;
-}
-
 bool HostPathRig::start(std::string& error)
 {
     SpeakerArrangement stereoIn = SpeakerArr::kStereo;
     SpeakerArrangement stereoOut = SpeakerArr::kStereo;
     ProcessSetup setup{kRealtime, kSample32, blockFrames, static_cast<double>(sampleRate)};
-    if (processor->setBusArrangements(&stereoIn, 1, &stereoOut, 1) != kResultTrue ||
-        processor->setupProcessing(setup) != kResultOk || component->setActive(true) != kResultOk)
+    if (effect.processor->setBusArrangements(&stereoIn, 1, &stereoOut, 1) != kResultTrue ||
+        effect.processor->setupProcessing(setup) != kResultOk ||
+        effect.component->setActive(true) != kResultOk)
     {
         error = "the effect refused stereo processing at 48 kHz";
         return false;
     }
-    processor->setProcessing(true);
-    active = true;
+    effect.startProcessing();
 
     // A playing transport at 120 BPM in 4/4, as a sequencer reports it.
     context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid |
@@ -135,15 +80,15 @@ bool HostPathRig::start(std::string& error)
 
 void HostPathRig::prepareAutomation()
 {
-    for (int32 index = 0; index < controller->getParameterCount(); ++index)
+    for (int32 index = 0; index < effect.controller->getParameterCount(); ++index)
     {
         ParameterInfo info{};
-        controller->getParameterInfo(index, info);
+        effect.controller->getParameterInfo(index, info);
         if (info.id >= kFirstFixedParameterId || (info.flags & ParameterInfo::kCanAutomate) == 0)
             continue;
         // Continuous controls move one step off their default and back and forth from there,
         // towards the middle of their range; lists and switches are sent their value.
-        const ParamValue start = controller->getParamNormalized(info.id);
+        const ParamValue start = effect.controller->getParamNormalized(info.id);
         const ParamValue step =
             info.stepCount != 0 ? 0.0 : (start > 0.5 ? -kAutomationStep : kAutomationStep);
         controlIds.push_back(info.id);
@@ -155,7 +100,7 @@ void HostPathRig::prepareAutomation()
 std::vector<char> HostPathRig::savedState() const
 {
     MemoryStream stream;
-    component->getState(&stream);
+    effect.component->getState(&stream);
     return std::vector<char>(stream.getData(), stream.getData() + stream.getSize());
 }
 
@@ -181,9 +126,9 @@ void HostPathRig::loadNextState()
 {
     std::vector<char>& state = states[blockCount % 2];
     MemoryStream componentStream(state.data(), static_cast<TSize>(state.size()));
-    component->setState(&componentStream);
+    effect.component->setState(&componentStream);
     MemoryStream controllerStream(state.data(), static_cast<TSize>(state.size()));
-    controller->setComponentState(&controllerStream);
+    effect.controller->setComponentState(&controllerStream);
 }
 
 void HostPathRig::warmUp(double seconds)
@@ -223,7 +168,7 @@ void HostPathRig::runBlock()
     data.inputParameterChanges = &inputChanges;
     data.outputParameterChanges = &outputChanges;
     data.processContext = &context;
-    processor->process(data);
+    effect.processor->process(data);
     inputChanges.clear();
     outputChanges.clear();
 

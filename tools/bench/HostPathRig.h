@@ -4,6 +4,7 @@
 #include "host/sdk/BlockParameterChanges.h"
 #include "tools/render/RenderHostContext.h"
 #include "tools/render/Vst3Bundle.h"
+#include "tools/render/Vst3Effect.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -34,7 +35,6 @@ public:
     static constexpr int32_t sampleRate = 48000;
 
     HostPathRig() = default;
-    ~HostPathRig();
     HostPathRig(const HostPathRig&) = delete;
     HostPathRig& operator=(const HostPathRig&) = delete;
 
@@ -48,7 +48,6 @@ public:
     std::vector<char> savedState() const;
 
 private:
-    bool createEffect(std::string& error);
     bool start(std::string& error);
     void prepareAutomation();
     void prepareStates();
@@ -58,11 +57,7 @@ private:
 
     Vst3Bundle bundle; // declared first: the library outlives the instance
     RenderHostContext hostContext;
-    Steinberg::Vst::IComponent* component = nullptr;
-    Steinberg::Vst::IAudioProcessor* processor = nullptr;
-    Steinberg::Vst::IEditController* controller = nullptr;
-    bool initialized = false;
-    bool active = false;
+    Vst3Effect effect;
 
     HostBlockLoad load = HostBlockLoad::none;
     int32_t blockFrames = 0;

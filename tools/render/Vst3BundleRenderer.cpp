@@ -52,13 +52,6 @@ bool isNumber(const std::string& text)
     return *end == '\0';
 }
 
-template <typename Interface> Interface* queryFrom(FUnknown* object)
-{
-    void* pointer = nullptr;
-    if (!object || object->queryInterface(Interface::iid, &pointer) != kResultOk)
-        return nullptr;
-    return static_cast<Interface*>(pointer);
-}
 } // namespace
 
 std::unique_ptr<Vst3BundleRenderer> Vst3BundleRenderer::load(const std::string& bundlePath,
@@ -72,78 +65,35 @@ std::unique_ptr<Vst3BundleRenderer> Vst3BundleRenderer::load(const std::string& 
 
 Vst3BundleRenderer::~Vst3BundleRenderer()
 {
-    releaseInstance();
+    effect.release();
 }
 
 bool Vst3BundleRenderer::createInstance(std::string& error)
 {
-    TUID classId;
-    if (!bundle.findEffectClass(classId, error))
+    if (!effect.create(bundle, hostContext, error))
         return false;
-    void* created = nullptr;
-    if (bundle.factory()->createInstance(reinterpret_cast<FIDString>(classId), IComponent::iid,
-                                         &created) != kResultOk)
-    {
-        error = "the plug-in's effect could not be created";
-        return false;
-    }
-    component = static_cast<IComponent*>(created);
-    processor = queryFrom<IAudioProcessor>(component);
-    controller = queryFrom<IEditController>(component);
-    if (!processor || !controller)
-    {
-        error = "the effect is not a single-object VST3 effect (processor and controller in one)";
-        return false;
-    }
-    initialized = component->initialize(static_cast<IHostApplication*>(&hostContext)) == kResultOk;
-    if (!initialized)
-    {
-        error = "the effect refused to initialise";
-        return false;
-    }
-    controller->setComponentHandler(&hostContext);
-    for (int32 index = 0; index < controller->getParameterCount(); ++index)
+    for (int32 index = 0; index < effect.controller->getParameterCount(); ++index)
     {
         ParameterInfo info{};
-        controller->getParameterInfo(index, info);
+        effect.controller->getParameterInfo(index, info);
         parameterIds.push_back(info.id);
     }
     return true;
 }
 
-void Vst3BundleRenderer::releaseInstance()
-{
-    if (active)
-    {
-        processor->setProcessing(false);
-        component->setActive(false);
-    }
-    if (initialized)
-    {
-        controller->setComponentHandler(nullptr);
-        component->terminate();
-    }
-    for (FUnknown* held : {static_cast<FUnknown*>(controller), static_cast<FUnknown*>(processor),
-                           static_cast<FUnknown*>(component)})
-        if (held)
-            held->release();
-    controller = nullptr;
-    processor = nullptr;
-    component = nullptr;
-}
-
 ControlDescription Vst3BundleRenderer::describeParameter(int32 index) const
 {
     ParameterInfo info{};
-    controller->getParameterInfo(index, info);
+    effect.controller->getParameterInfo(index, info);
     ControlDescription control;
     control.position = static_cast<uint32_t>(index);
     control.id = info.id;
     control.name = utf8Of(info.title);
     control.units = utf8Of(info.units);
-    control.minValue = controller->normalizedParamToPlain(info.id, 0.0);
-    control.maxValue = controller->normalizedParamToPlain(info.id, 1.0);
-    control.defaultValue = controller->normalizedParamToPlain(info.id, info.defaultNormalizedValue);
+    control.minValue = effect.controller->normalizedParamToPlain(info.id, 0.0);
+    control.maxValue = effect.controller->normalizedParamToPlain(info.id, 1.0);
+    control.defaultValue =
+        effect.controller->normalizedParamToPlain(info.id, info.defaultNormalizedValue);
     if (info.stepCount <= 0)
     {
         control.kind = ControlValueKind::floating;
@@ -159,7 +109,7 @@ ControlDescription Vst3BundleRenderer::describeParameter(int32 index) const
     for (int32 step = 0; step <= info.stepCount; ++step)
     {
         String128 text{};
-        controller->getParamStringByValue(
+        effect.controller->getParamStringByValue(
             info.id, static_cast<double>(step) / static_cast<double>(info.stepCount), text);
         stepTexts.push_back(utf8Of(text));
         allNumbers = allNumbers && isNumber(stepTexts.back());
@@ -187,7 +137,8 @@ Vst3BundleRenderer::labelsOfWholeValues(ParamID id, const ControlDescription& co
     {
         String128 text{};
         const double plain = control.minValue + static_cast<double>(step);
-        controller->getParamStringByValue(id, controller->plainParamToNormalized(id, plain), text);
+        effect.controller->getParamStringByValue(
+            id, effect.controller->plainParamToNormalized(id, plain), text);
         labels.push_back(utf8Of(text));
         if (isNumber(labels.back()))
             return {};
@@ -209,16 +160,15 @@ bool Vst3BundleRenderer::activate(const RenderSetup& setup, std::string& error)
     SpeakerArrangement stereoOut = SpeakerArr::kStereo;
     ProcessSetup processSetup{kOffline, kSample32, setup.maxBlockFrames,
                               static_cast<double>(setup.sampleRate)};
-    if (processor->setBusArrangements(&stereoIn, 1, &stereoOut, 1) != kResultTrue ||
-        processor->setupProcessing(processSetup) != kResultOk)
+    if (effect.processor->setBusArrangements(&stereoIn, 1, &stereoOut, 1) != kResultTrue ||
+        effect.processor->setupProcessing(processSetup) != kResultOk)
     {
         error = "the effect refused stereo 32-bit processing at " +
                 std::to_string(setup.sampleRate) + " Hz";
         return false;
     }
-    component->setActive(true);
-    processor->setProcessing(true);
-    active = true;
+    effect.component->setActive(true);
+    effect.startProcessing();
     return true;
 }
 
@@ -233,18 +183,19 @@ void Vst3BundleRenderer::primeWithSetup(const RenderSetup& setup)
         if (value.position >= parameterIds.size())
             continue;
         const ParamID id = parameterIds[value.position];
-        const ParamValue normalized = controller->plainParamToNormalized(id, value.plainValue);
-        controller->setParamNormalized(id, normalized);
+        const ParamValue normalized =
+            effect.controller->plainParamToNormalized(id, value.plainValue);
+        effect.controller->setParamNormalized(id, normalized);
         changes.add(id, normalized);
     }
     std::array<float, 1> silence{};
     std::array<float*, 2> channels{silence.data(), silence.data()};
     processBlock(channels.data(), channels.data(), 0, nullptr);
     processBlock(channels.data(), channels.data(), 0, &changes);
-    processor->setProcessing(false);
-    component->setActive(false);
-    component->setActive(true);
-    processor->setProcessing(true);
+    effect.processor->setProcessing(false);
+    effect.component->setActive(false);
+    effect.component->setActive(true);
+    effect.processor->setProcessing(true);
 }
 
 bool Vst3BundleRenderer::start(const RenderSetup& setup, std::string& error)
@@ -287,7 +238,7 @@ tresult Vst3BundleRenderer::processBlock(float** inputs, float** outputs, int32 
     data.outputs = &outputBus;
     data.inputParameterChanges = changes;
     data.processContext = hasTempo ? &context : nullptr;
-    const tresult result = processor->process(data);
+    const tresult result = effect.processor->process(data);
     context.projectTimeSamples += frames;
     return result;
 }
@@ -301,14 +252,14 @@ double Vst3BundleRenderer::plainFromNormalized(uint32_t position, double normali
 {
     if (position >= parameterIds.size())
         return 0.0;
-    return controller->normalizedParamToPlain(parameterIds[position], normalized);
+    return effect.controller->normalizedParamToPlain(parameterIds[position], normalized);
 }
 
 double Vst3BundleRenderer::normalizedFromPlain(uint32_t position, double plainValue) const
 {
     if (position >= parameterIds.size())
         return 0.0;
-    return controller->plainParamToNormalized(parameterIds[position], plainValue);
+    return effect.controller->plainParamToNormalized(parameterIds[position], plainValue);
 }
 
 bool Vst3BundleRenderer::readStateFile(const std::string& path, std::string& error)
@@ -323,8 +274,8 @@ bool Vst3BundleRenderer::readStateFile(const std::string& path, std::string& err
     }
     MemoryStream componentStream(bytes.data(), static_cast<TSize>(bytes.size()));
     MemoryStream controllerStream(bytes.data(), static_cast<TSize>(bytes.size()));
-    if (bytes.empty() || component->setState(&componentStream) != kResultOk ||
-        controller->setComponentState(&controllerStream) != kResultOk)
+    if (bytes.empty() || effect.component->setState(&componentStream) != kResultOk ||
+        effect.controller->setComponentState(&controllerStream) != kResultOk)
     {
         error = "the effect refused the state in \"" + path + "\"";
         return false;
@@ -335,7 +286,7 @@ bool Vst3BundleRenderer::readStateFile(const std::string& path, std::string& err
 bool Vst3BundleRenderer::writeStateFile(const std::string& path, std::string& error)
 {
     MemoryStream stream;
-    if (component->getState(&stream) != kResultOk)
+    if (effect.component->getState(&stream) != kResultOk)
     {
         error = "the effect gave no state";
         return false;

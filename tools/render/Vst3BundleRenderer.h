@@ -4,6 +4,7 @@
 #include "tools/render/RenderHostContext.h"
 #include "tools/render/Renderer.h"
 #include "tools/render/Vst3Bundle.h"
+#include "tools/render/Vst3Effect.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -45,7 +46,6 @@ public:
 private:
     Vst3BundleRenderer() = default;
     bool createInstance(std::string& error);
-    void releaseInstance();
     ControlDescription describeParameter(Steinberg::int32 index) const;
     std::vector<std::string> labelsOfWholeValues(Steinberg::Vst::ParamID id,
                                                  const ControlDescription& control) const;
@@ -56,11 +56,7 @@ private:
 
     Vst3Bundle bundle; // declared first: the library outlives the instance
     RenderHostContext hostContext;
-    Steinberg::Vst::IComponent* component = nullptr;
-    Steinberg::Vst::IAudioProcessor* processor = nullptr;
-    Steinberg::Vst::IEditController* controller = nullptr;
-    bool initialized = false;
-    bool active = false;
+    Vst3Effect effect;
     std::vector<Steinberg::Vst::ParamID> parameterIds; // by control position
     Steinberg::Vst::ProcessContext context{};
     bool hasTempo = false;
