@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // murmex-artgen OUTPUT_FOLDER: paints every skin image into OUTPUT_FOLDER as a PNG named
 // after its resource (NAME.PNG, and NAME@2X.PNG at twice the density), plus EmbeddedSkinImages.cpp
-// which compiles them into the library.
+// which compiles them into the Linux library and EmbeddedSkinImages.rc which makes them
+// resources of the Windows library.
 #include "ArtPalette.h"
 #include "ArtworkBook.h"
 #include "EmbeddingWriter.h"
@@ -108,7 +109,8 @@ int main(int argc, char** argv)
         for (const SkinImageSpec& spec : kColourableSkinImages)
             ok = paint(spec, colours, kSchemePrefixes[scheme]) && ok;
     }
-    if (!EmbeddingWriter::write((folder / "EmbeddedSkinImages.cpp").string(), files))
+    if (!EmbeddingWriter::write((folder / "EmbeddedSkinImages.cpp").string(), files) ||
+        !EmbeddingWriter::writeResourceScript((folder / "EmbeddedSkinImages.rc").string(), files))
     {
         std::fprintf(stderr, "murmex-artgen: cannot write the embedding source\n");
         return 1;

@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built DLL's editor the way a Windows host shows it: createView("editor") through the
+// loaded module, attached to a real top-level window as an "HWND", driven by nothing but the
+// thread's message loop (Windows hosts offer no run loop), dragged with mouse messages, and
+// opened and closed many times.
+#include "tests/bundle/Vst3Instance.h"
+#include "tests/windows/LoadedDll.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace Steinberg;
+
+namespace
+{
+using ModuleFunction = bool (*)();
+using FactoryFunction = IPluginFactory*(PLUGIN_API*)();
+
+// "Ducking": control id 18 at list position 17, so the host must hear position 17. Its knob's
+// centre in the editor at its first size (60 % of the nominal 1710 x 840).
+constexpr Vst::ParamID kDuckingPosition = 17;
+constexpr int kDuckingX = 456;
+constexpr int kDuckingY = 272;
+constexpr int kEditorWidth = 1026;
+constexpr int kEditorHeight = 504;
+
+// The host's frame: a resize request resizes the parent window and confirms to the view.
+class WindowPlugFrame final : public IPlugFrame
+{
+public:
+    explicit WindowPlugFrame(HWND hostWindow) : window(hostWindow) {}
+
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        if (!view || !newSize)
+            return kInvalidArgument;
+        SetWindowPos(window, nullptr, 0, 0, newSize->getWidth(), newSize->getHeight(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ++resizeRequests;
+        return view->onSize(newSize);
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid) ||
+            FUnknownPrivate::iidEqual(iid, FUnknown::iid))
+        {
+            *obj = this;
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    int resizeRequests = 0;
+
+private:
+    HWND window;
+};
+
+BOOL CALLBACK countWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int childWindowCount(HWND parent)
+{
+    int count = 0;
+    EnumChildWindows(parent, countWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Message-only windows (where a plug-in may keep its timers) of this thread.
+int messageOnlyWindowCount()
+{
+    int count = 0;
+    for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window;
+         window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr))
+        if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+            ++count;
+    return count;
+}
+
+// The host's message loop, turning for a while.
+void pump(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+}
+
+LPARAM pointParameter(int x, int y)
+{
+    return MAKELPARAM(x, y);
+}
+
+class WindowsEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dll.isLoaded()) << "cannot load the plug-in (error " << GetLastError() << ")";
+        exitDll = dll.entry<ModuleFunction>("ExitDll");
+        ASSERT_TRUE(dll.entry<ModuleFunction>("InitDll")());
+        factory = dll.entry<FactoryFunction>("GetPluginFactory")();
+        ASSERT_NE(factory, nullptr);
+        PClassInfo info{};
+        ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
+        instance = std::make_unique<Vst3Instance>(factory, info.cid);
+        ASSERT_TRUE(instance->isValid() && instance->start(44100.0));
+
+        WNDCLASSEXW description{};
+        description.cbSize = sizeof description;
+        description.lpfnWndProc = DefWindowProcW;
+        description.hInstance = GetModuleHandleW(nullptr);
+        description.lpszClassName = L"MurmexTestHostWindow";
+        RegisterClassExW(&description);
+        host = CreateWindowExW(0, description.lpszClassName, L"Host", WS_OVERLAPPEDWINDOW, 0, 0,
+                               kEditorWidth, kEditorHeight, nullptr, nullptr, description.hInstance,
+                               nullptr);
+        ASSERT_NE(host, nullptr);
+        ShowWindow(host, SW_SHOW);
+        frame = std::make_unique<WindowPlugFrame>(host);
+    }
+    void TearDown() override
+    {
+        instance.reset();
+        if (factory)
+            factory->release();
+        if (exitDll)
+            exitDll();
+        if (host)
+            DestroyWindow(host);
+    }
+
+    IPlugView* openView()
+    {
+        IPlugView* view = instance->controller->createView(Vst::ViewType::kEditor);
+        if (!view)
+            return nullptr;
+        view->setFrame(frame.get());
+        if (view->isPlatformTypeSupported(kPlatformTypeHWND) != kResultTrue ||
+            view->attached(host, kPlatformTypeHWND) != kResultOk)
+        {
+            view->setFrame(nullptr);
+            view->release();
+            return nullptr;
+        }
+        return view;
+    }
+    void closeView(IPlugView* view)
+    {
+        view->removed();
+        view->setFrame(nullptr);
+        view->release();
+    }
+    HWND editorWindow() const { return GetWindow(host, GW_CHILD); }
+    void send(UINT message, WPARAM keys, int x, int y)
+    {
+        PostMessageW(editorWindow(), message, keys, pointParameter(x, y));
+        pump(std::chrono::milliseconds(40));
+    }
+    // The editor's pixels around a point, read back from the screen as the user sees them.
+    std::vector<COLORREF> pixelsAround(int x, int y, int half)
+    {
+        std::vector<COLORREF> pixels;
+        HDC screen = GetDC(editorWindow());
+        for (int row = y - half; row < y + half; row += 2)
+            for (int column = x - half; column < x + half; column += 2)
+                pixels.push_back(GetPixel(screen, column, row));
+        ReleaseDC(editorWindow(), screen);
+        return pixels;
+    }
+
+    LoadedDll dll{LoadedDll::builtPluginPath()};
+    ModuleFunction exitDll = nullptr;
+    IPluginFactory* factory = nullptr;
+    std::unique_ptr<Vst3Instance> instance;
+    HWND host = nullptr;
+    std::unique_ptr<WindowPlugFrame> frame;
+};
+
+TEST_F(WindowsEditor, OpensAsAChildOfTheHostsWindowAndPaintsTheSkin)
+{
+    IPlugView* view = openView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultFalse);
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), kEditorWidth);
+    EXPECT_EQ(size.getHeight(), kEditorHeight);
+    ASSERT_EQ(childWindowCount(host), 1);
+    RECT client{};
+    GetClientRect(editorWindow(), &client);
+    EXPECT_EQ(client.right, kEditorWidth);
+    EXPECT_EQ(client.bottom, kEditorHeight);
+    pump(std::chrono::milliseconds(300));
+
+    // The skin's images are in the DLL: the knob's face is not one flat colour.
+    const std::vector<COLORREF> knob = pixelsAround(kDuckingX, kDuckingY, 20);
+    size_t differing = 0;
+    for (COLORREF pixel : knob)
+        differing += pixel != knob.front();
+    EXPECT_GT(differing, knob.size() / 4) << "the knob is drawn from its artwork";
+    closeView(view);
+}
+
+TEST_F(WindowsEditor, AMouseDragOnAKnobReachesTheHostAsOneGestureOnItsParameter)
+{
+    IPlugView* view = openView();
+    ASSERT_NE(view, nullptr);
+    pump(std::chrono::milliseconds(300));
+    const double before = instance->controller->getParamNormalized(kDuckingPosition);
+    const std::vector<COLORREF> knobBefore = pixelsAround(kDuckingX, kDuckingY, 20);
+    instance->host.edits.clear();
+
+    send(WM_MOUSEMOVE, 0, kDuckingX, kDuckingY);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, kDuckingX, kDuckingY);
+    EXPECT_EQ(GetCapture(), editorWindow()) << "the drag keeps the mouse";
+    for (int step = 1; step <= 5; ++step)
+        send(WM_MOUSEMOVE, MK_LBUTTON, kDuckingX, kDuckingY - 10 * step);
+    send(WM_LBUTTONUP, 0, kDuckingX, kDuckingY - 50);
+    EXPECT_NE(GetCapture(), editorWindow());
+    pump(std::chrono::milliseconds(200));
+
+    const auto& edits = instance->host.edits;
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(edits.front().kind, HostFakes::FakeHost::EditKind::begin);
+    EXPECT_EQ(edits.back().kind, HostFakes::FakeHost::EditKind::end);
+    for (const auto& edit : edits)
+        EXPECT_EQ(edit.id, kDuckingPosition);
+    EXPECT_GT(edits[edits.size() - 2].value, before);
+    EXPECT_GT(instance->controller->getParamNormalized(kDuckingPosition), before);
+    EXPECT_NE(pixelsAround(kDuckingX, kDuckingY, 20), knobBefore) << "the knob is drawn anew";
+    closeView(view);
+}
+
+TEST_F(WindowsEditor, TwentyOpenAndCloseCyclesLeaveNoWindowOrHandleBehind)
+{
+    const auto cycle = [this]
+    {
+        IPlugView* view = openView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(childWindowCount(host), 1);
+        pump(std::chrono::milliseconds(30));
+        closeView(view);
+        EXPECT_EQ(childWindowCount(host), 0);
+    };
+    cycle();
+    const int messageWindows = messageOnlyWindowCount();
+    const DWORD gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const DWORD userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    for (int round = 0; round < 20; ++round)
+        cycle();
+    EXPECT_EQ(messageOnlyWindowCount(), messageWindows);
+    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiObjects);
+    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), userObjects);
+}
+
+} // namespace
