@@ -253,24 +253,31 @@ TEST_F(WindowsEditor, AMouseDragOnAKnobReachesTheHostAsOneGestureOnItsParameter)
 
 TEST_F(WindowsEditor, TwentyOpenAndCloseCyclesLeaveNoWindowOrHandleBehind)
 {
-    const auto cycle = [this]
+    // The editor's timers run on a message-only window of its own while it is open.
+    const int messageWindows = messageOnlyWindowCount();
+    const auto cycle = [this, messageWindows]
     {
         IPlugView* view = openView();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(childWindowCount(host), 1);
+        EXPECT_EQ(messageOnlyWindowCount(), messageWindows + 1);
         pump(std::chrono::milliseconds(30));
         closeView(view);
         EXPECT_EQ(childWindowCount(host), 0);
     };
     cycle();
-    const int messageWindows = messageOnlyWindowCount();
     const DWORD gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const DWORD userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     for (int round = 0; round < 20; ++round)
         cycle();
     EXPECT_EQ(messageOnlyWindowCount(), messageWindows);
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiObjects);
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), userObjects);
+    // Wine counts no GDI or USER objects (it answers 0); there the window counts above carry
+    // the check, on Windows these as well.
+    if (gdiObjects > 0)
+    {
+        EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiObjects);
+        EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), userObjects);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "editor/kit/platform/win32/Win32Factories.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kit::Platform
 {
@@ -22,6 +23,15 @@ D2D1_RECT_F rectOf(const CRect& r)
 {
     return D2D1::RectF(static_cast<FLOAT>(r.left), static_cast<FLOAT>(r.top),
                        static_cast<FLOAT>(r.right), static_cast<FLOAT>(r.bottom));
+}
+
+// The whole pixels a rectangle of the bitmap touches.
+WICRect wholePixelsAround(const CRect& r)
+{
+    const auto left = static_cast<INT>(std::floor(r.left));
+    const auto top = static_cast<INT>(std::floor(r.top));
+    return {left, top, static_cast<INT>(std::ceil(r.right)) - left,
+            static_cast<INT>(std::ceil(r.bottom)) - top};
 }
 
 IWICBitmap* pixelsOf(const IPlatformBitmap& bitmap)
@@ -160,11 +170,18 @@ void Direct2DGraphics::drawCaps(const GraphicsPath& path, const StrokeStyle& sty
     }
 }
 
-ComPointer<ID2D1Bitmap> Direct2DGraphics::deviceBitmapOf(const IPlatformBitmap& bitmap)
+ComPointer<ID2D1Bitmap> Direct2DGraphics::deviceBitmapOf(const IPlatformBitmap& bitmap,
+                                                         const WICRect& area)
 {
+    // Only the part drawn goes to the device: a whole knob strip or background for every
+    // frame drawn costs more than the drawing.
     static_cast<const WicBitmap&>(bitmap).finishDrawing();
+    ComPointer<IWICBitmapClipper> part;
     ComPointer<ID2D1Bitmap> deviceBitmap;
-    target->CreateBitmapFromWicBitmap(pixelsOf(bitmap), nullptr, deviceBitmap.put());
+    if (FAILED(Win32Factories::imaging()->CreateBitmapClipper(part.put())) ||
+        FAILED(part->Initialize(pixelsOf(bitmap), &area)) ||
+        FAILED(target->CreateBitmapFromWicBitmap(part.get(), nullptr, deviceBitmap.put())))
+        return {};
     return deviceBitmap;
 }
 
@@ -182,12 +199,15 @@ void Direct2DGraphics::drawBitmap(const IPlatformBitmap& bitmap, const CRect& de
                         std::min<double>(source.bottom, bitmap.getHeight()));
     if (covered.isEmpty())
         return;
-    ComPointer<ID2D1Bitmap> deviceBitmap = deviceBitmapOf(bitmap);
+    const WICRect area = wholePixelsAround(covered);
+    ComPointer<ID2D1Bitmap> deviceBitmap = deviceBitmapOf(bitmap, area);
     if (!deviceBitmap)
         return;
     CRect painted = covered;
     painted.offset(dest.left - sourceOffset.x, dest.top - sourceOffset.y);
-    const D2D1_RECT_F from = rectOf(covered);
+    CRect within = covered;
+    within.offset(-area.X, -area.Y);
+    const D2D1_RECT_F from = rectOf(within);
     drawTarget()->DrawBitmap(deviceBitmap.get(), rectOf(painted), std::min(alpha, 1.0f),
                              D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &from);
 }
@@ -197,15 +217,11 @@ void Direct2DGraphics::drawBitmapTiled(const IPlatformBitmap& bitmap, const CRec
 {
     if (!target || alpha <= 0 || source.isEmpty() || dest.isEmpty())
         return;
-    ComPointer<IWICBitmapClipper> tile;
     const WICRect area{static_cast<INT>(source.left), static_cast<INT>(source.top),
                        static_cast<INT>(source.getWidth()), static_cast<INT>(source.getHeight())};
-    ComPointer<ID2D1Bitmap> deviceTile;
+    ComPointer<ID2D1Bitmap> deviceTile = deviceBitmapOf(bitmap, area);
     ComPointer<ID2D1BitmapBrush> brush;
-    static_cast<const WicBitmap&>(bitmap).finishDrawing();
-    if (FAILED(Win32Factories::imaging()->CreateBitmapClipper(tile.put())) ||
-        FAILED(tile->Initialize(pixelsOf(bitmap), &area)) ||
-        FAILED(target->CreateBitmapFromWicBitmap(tile.get(), nullptr, deviceTile.put())) ||
+    if (!deviceTile ||
         FAILED(target->CreateBitmapBrush(
             deviceTile.get(),
             D2D1::BitmapBrushProperties(D2D1_EXTEND_MODE_WRAP, D2D1_EXTEND_MODE_WRAP,

@@ -40,7 +40,7 @@ private:
     void end();
     ComPointer<ID2D1SolidColorBrush> brushOf(const CColor& color);
     void drawCaps(const GraphicsPath& path, const StrokeStyle& style, ID2D1Brush* brush);
-    ComPointer<ID2D1Bitmap> deviceBitmapOf(const IPlatformBitmap& bitmap);
+    ComPointer<ID2D1Bitmap> deviceBitmapOf(const IPlatformBitmap& bitmap, const WICRect& area);
     // The target, for an operation that changes pixels.
     ID2D1RenderTarget* drawTarget();
 
