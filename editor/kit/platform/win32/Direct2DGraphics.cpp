@@ -251,6 +251,13 @@ void Direct2DGraphics::drawText(const IPlatformFont& font, std::string_view utf8
                                  layout.get(), brush.get());
 }
 
+void Direct2DGraphics::setDeviceOrigin(const CPoint& origin)
+{
+    if (target)
+        target->SetTransform(D2D1::Matrix3x2F::Translation(static_cast<FLOAT>(-origin.x),
+                                                           static_cast<FLOAT>(-origin.y)));
+}
+
 void Direct2DGraphics::flush()
 {
     if (!target || !drawnSinceFlush)

@@ -35,6 +35,10 @@ public:
                   const CColor& color) override;
     void flush() override;
 
+    // Device pixel origin goes to the target's top-left corner: a target smaller than the
+    // surface drawn holds the part of it from there on.
+    void setDeviceOrigin(const CPoint& origin);
+
 private:
     void begin();
     void end();

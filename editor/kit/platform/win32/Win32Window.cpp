@@ -3,7 +3,7 @@
 
 #include "editor/kit/CFrame.h"
 #include "editor/kit/CKeyCode.h"
-#include "editor/kit/platform/PlatformFactory.h"
+#include "editor/kit/platform/win32/Direct2DGraphics.h"
 #include "editor/kit/platform/win32/WicBitmap.h"
 
 #include <algorithm>
@@ -119,11 +119,12 @@ std::unique_ptr<Win32Window> Win32Window::create(CFrame& frame, HWND parent)
     const CRect& size = frame.getViewSize();
     const int width = static_cast<int>(std::max(1.0, std::ceil(size.getWidth())));
     const int height = static_cast<int>(std::max(1.0, std::ceil(size.getHeight())));
-    platformWindow->createBackBuffer(width, height);
+    if (!platformWindow->createPicture(width, height))
+        return nullptr;
     platformWindow->window = Win32WindowClass::createWindow(
         *platformWindow, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, L"", width,
         height, parent);
-    if (!platformWindow->window || !platformWindow->backContext)
+    if (!platformWindow->window)
         return nullptr;
     return platformWindow;
 }
@@ -133,17 +134,44 @@ Win32Window::Win32Window(CFrame& owner) : frame(owner) {}
 Win32Window::~Win32Window()
 {
     Win32WindowClass::destroyWindow(window);
+    scratches.clear();
+    releasePicture();
 }
 
-void Win32Window::createBackBuffer(int32_t width, int32_t height)
+bool Win32Window::createPicture(int32_t width, int32_t height)
 {
-    backContext.reset();
-    backBuffer = CBitmap::create(std::max(width, 1), std::max(height, 1));
-    if (!backBuffer)
-        return;
-    backContext =
-        makeOwned<CDrawContext>(createGraphics(*backBuffer->getPlatformBitmap()),
-                                CRect(0, 0, backBuffer->getWidth(), backBuffer->getHeight()));
+    releasePicture();
+    pictureWidth = std::max(width, 1);
+    pictureHeight = std::max(height, 1);
+    BITMAPINFO description{};
+    description.bmiHeader.biSize = sizeof description.bmiHeader;
+    description.bmiHeader.biWidth = pictureWidth;
+    description.bmiHeader.biHeight = -pictureHeight;
+    description.bmiHeader.biPlanes = 1;
+    description.bmiHeader.biBitCount = 32;
+    description.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    pictureContext = CreateCompatibleDC(nullptr);
+    picture = CreateDIBSection(nullptr, &description, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!pictureContext || !picture)
+        return false;
+    pictureBits = static_cast<uint8_t*>(bits);
+    replacedBitmap = SelectObject(pictureContext, picture);
+    return true;
+}
+
+void Win32Window::releasePicture()
+{
+    if (pictureContext && replacedBitmap)
+        SelectObject(pictureContext, replacedBitmap);
+    if (picture)
+        DeleteObject(picture);
+    if (pictureContext)
+        DeleteDC(pictureContext);
+    pictureContext = nullptr;
+    picture = nullptr;
+    replacedBitmap = nullptr;
+    pictureBits = nullptr;
 }
 
 void Win32Window::invalidated()
@@ -167,8 +195,8 @@ void Win32Window::paintNow()
 
 void Win32Window::resize(int32_t width, int32_t height)
 {
-    createBackBuffer(width, height);
-    SetWindowPos(window, nullptr, 0, 0, std::max(width, 1), std::max(height, 1),
+    createPicture(width, height);
+    SetWindowPos(window, nullptr, 0, 0, pictureWidth, pictureHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     frame.invalid();
 }
@@ -183,43 +211,92 @@ void Win32Window::paint()
 {
     PAINTSTRUCT paintInfo;
     HDC target = BeginPaint(window, &paintInfo);
-    // The back buffer always holds the whole picture: the frame repaints what is dirty into
-    // it, and whatever the system asks for beyond that (an uncovered part) is copied as is.
-    if (backContext)
-    {
-        frame.paintDirtyRegion(*backContext);
-        copyToWindow(target, paintInfo.rcPaint);
-    }
+    // The picture always holds the whole editor: what is dirty is painted into it, and
+    // whatever else the system asks for (an uncovered part) is shown as it is.
+    paintDirtyRegion();
+    if (pictureContext)
+        BitBlt(target, paintInfo.rcPaint.left, paintInfo.rcPaint.top,
+               paintInfo.rcPaint.right - paintInfo.rcPaint.left,
+               paintInfo.rcPaint.bottom - paintInfo.rcPaint.top, pictureContext,
+               paintInfo.rcPaint.left, paintInfo.rcPaint.top, SRCCOPY);
     EndPaint(window, &paintInfo);
 }
 
-void Win32Window::copyToWindow(HDC target, const RECT& area)
+void Win32Window::paintDirtyRegion()
 {
-    auto& pixels = static_cast<WicBitmap&>(*backBuffer->getPlatformBitmap());
-    pixels.finishDrawing();
-    const WICRect whole{0, 0, pixels.getWidth(), pixels.getHeight()};
-    ComPointer<IWICBitmapLock> lock;
-    UINT stride = 0;
-    UINT bytes = 0;
-    BYTE* data = nullptr;
-    if (FAILED(pixels.getPixels()->Lock(&whole, WICBitmapLockRead, lock.put())) ||
-        FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&bytes, &data)))
+    const DirtyRegion& dirty = frame.getDirtyRegion();
+    if (dirty.isEmpty() || !pictureBits)
         return;
-    BITMAPINFO description{};
-    description.bmiHeader.biSize = sizeof description.bmiHeader;
-    description.bmiHeader.biWidth = static_cast<LONG>(stride / 4);
-    description.bmiHeader.biHeight = -pixels.getHeight();
-    description.bmiHeader.biPlanes = 1;
-    description.bmiHeader.biBitCount = 32;
-    description.bmiHeader.biCompression = BI_RGB;
-    const LONG right = std::min<LONG>(area.right, pixels.getWidth());
-    const LONG bottom = std::min<LONG>(area.bottom, pixels.getHeight());
-    if (right <= area.left || bottom <= area.top)
+    const CRect bounds = dirty.getBounds();
+    const RECT area{std::max<LONG>(0, static_cast<LONG>(std::floor(bounds.left))),
+                    std::max<LONG>(0, static_cast<LONG>(std::floor(bounds.top))),
+                    std::min<LONG>(pictureWidth, static_cast<LONG>(std::ceil(bounds.right))),
+                    std::min<LONG>(pictureHeight, static_cast<LONG>(std::ceil(bounds.bottom)))};
+    if (area.right <= area.left || area.bottom <= area.top || !prepareScratch(area))
         return;
-    const int width = static_cast<int>(right - area.left);
-    const int height = static_cast<int>(bottom - area.top);
-    StretchDIBits(target, area.left, area.top, width, height, area.left, area.top, width, height,
-                  data, &description, DIB_RGB_COLORS, SRCCOPY);
+    const std::vector<CRect> painted = frame.paintDirtyRegion(*scratches.front().context);
+    GdiFlush();
+    for (const CRect& rect : painted)
+        copyFromScratch(rect);
+}
+
+bool Win32Window::prepareScratch(const RECT& area)
+{
+    // Sizes rounded up, so that the same control repainting again and again reuses one.
+    constexpr int32_t kStep = 64;
+    constexpr size_t kKeptSizes = 4;
+    const int32_t width =
+        std::min<int32_t>(pictureWidth, ((area.right - area.left) / kStep + 1) * kStep);
+    const int32_t height =
+        std::min<int32_t>(pictureHeight, ((area.bottom - area.top) / kStep + 1) * kStep);
+    const auto found = std::find_if(scratches.begin(), scratches.end(),
+                                    [width, height](const Scratch& kept) {
+                                        return kept.bitmap->getWidth() == width &&
+                                               kept.bitmap->getHeight() == height;
+                                    });
+    if (found != scratches.end())
+        std::rotate(scratches.begin(), found, found + 1);
+    else
+    {
+        Scratch made;
+        made.bitmap = CBitmap::create(width, height);
+        if (!made.bitmap)
+            return false;
+        auto graphics = std::make_unique<Direct2DGraphics>(
+            static_cast<WicBitmap&>(*made.bitmap->getPlatformBitmap()));
+        made.graphics = graphics.get();
+        made.context =
+            makeOwned<CDrawContext>(std::move(graphics), CRect(0, 0, pictureWidth, pictureHeight));
+        if (scratches.size() == kKeptSizes)
+            scratches.pop_back();
+        scratches.insert(scratches.begin(), std::move(made));
+    }
+    // The scratch covers the dirty area from its top-left corner, kept inside the picture.
+    scratchOrigin = {std::min<LONG>(area.left, pictureWidth - width),
+                     std::min<LONG>(area.top, pictureHeight - height)};
+    scratches.front().graphics->setDeviceOrigin(CPoint(scratchOrigin.x, scratchOrigin.y));
+    return true;
+}
+
+void Win32Window::copyFromScratch(const CRect& rect)
+{
+    const CBitmap& scratch = *scratches.front().bitmap;
+    const LONG left = std::max<LONG>(static_cast<LONG>(std::floor(rect.left)), scratchOrigin.x);
+    const LONG top = std::max<LONG>(static_cast<LONG>(std::floor(rect.top)), scratchOrigin.y);
+    const LONG right = std::min<LONG>(static_cast<LONG>(std::ceil(rect.right)),
+                                      scratchOrigin.x + scratch.getWidth());
+    const LONG bottom = std::min<LONG>(static_cast<LONG>(std::ceil(rect.bottom)),
+                                       scratchOrigin.y + scratch.getHeight());
+    if (right <= left || bottom <= top)
+        return;
+    const WICRect source{left - scratchOrigin.x, top - scratchOrigin.y, right - left, bottom - top};
+    const UINT stride = static_cast<UINT>(pictureWidth) * 4;
+    uint8_t* destination = pictureBits + size_t(top) * stride + size_t(left) * 4;
+    const auto available =
+        static_cast<UINT>(size_t(pictureHeight - top) * stride - size_t(left) * 4);
+    static_cast<WicBitmap&>(*scratch.getPlatformBitmap())
+        .getPixels()
+        ->CopyPixels(&source, stride, available, destination);
 }
 
 void Win32Window::trackMouseLeaving()

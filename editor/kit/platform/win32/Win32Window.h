@@ -8,6 +8,7 @@
 #include "editor/kit/platform/win32/Win32WindowClass.h"
 
 #include <memory>
+#include <vector>
 
 namespace Kit
 {
@@ -17,11 +18,14 @@ class CFrame;
 namespace Kit::Platform
 {
 
-// A child window inside a host's window. The frame paints with Direct2D into a back buffer
-// and WM_PAINT copies the system's update region of it to the window; invalidation marks
-// the frame's dirty rectangles only, so the system asks for just those. Input arrives as the
-// window's own messages on the GUI thread; a drag keeps the mouse captured until the last
-// button is up.
+class Direct2DGraphics;
+
+// A child window inside a host's window. Invalidation marks the frame's dirty rectangles
+// only, so the system asks for just those; WM_PAINT has the frame paint them with Direct2D
+// into a scratch bitmap the size of the dirty area (Direct2D hands back its whole target
+// after drawing, so a small target is what keeps a repaint cheap), copies them into the
+// window's picture and shows the update region of that. Input arrives as the window's own
+// messages on the GUI thread; a drag keeps the mouse captured until the last button is up.
 class Win32Window final : public IPlatformWindow, private IWindowMessageTarget
 {
 public:
@@ -45,14 +49,32 @@ private:
     void handleWheel(UINT message, WPARAM wParam, LPARAM lParam);
     void handleCharacter(WPARAM wParam);
     void paint();
-    void copyToWindow(HDC target, const RECT& area);
-    void createBackBuffer(int32_t width, int32_t height);
+    void paintDirtyRegion();
+    bool prepareScratch(const RECT& area);
+    void copyFromScratch(const CRect& rect);
+    bool createPicture(int32_t width, int32_t height);
+    void releasePicture();
     void trackMouseLeaving();
 
     CFrame& frame;
     HWND window = nullptr;
-    SharedPointer<CBitmap> backBuffer;
-    SharedPointer<CDrawContext> backContext;
+    // What the window shows, in a DIB section selected into a memory DC.
+    HDC pictureContext = nullptr;
+    HBITMAP picture = nullptr;
+    HGDIOBJ replacedBitmap = nullptr;
+    uint8_t* pictureBits = nullptr;
+    int32_t pictureWidth = 0;
+    int32_t pictureHeight = 0;
+    struct Scratch
+    {
+        SharedPointer<CBitmap> bitmap;
+        SharedPointer<CDrawContext> context;
+        Direct2DGraphics* graphics = nullptr;
+    };
+    // The last few sizes used, most recent first: a control repainting again and again (and
+    // the value display with it) finds its target ready.
+    std::vector<Scratch> scratches;
+    POINT scratchOrigin{};
     bool trackingMouse = false;
     wchar_t highSurrogate = 0;
 };
