@@ -7,6 +7,7 @@
 #include "tests/windows/LoadedDll.h"
 
 #include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,36 @@ TEST_F(WindowsEditor, OpensAsAChildOfTheHostsWindowAndPaintsTheSkin)
         differing += pixel != knob.front();
     EXPECT_GT(differing, knob.size() / 4) << "the knob is drawn from its artwork";
     closeView(view);
+}
+
+// A host on a high-density screen tells the view its scale before attaching: the window takes
+// zoom x content scale physical pixels.
+TEST_F(WindowsEditor, TheWindowTakesTheHostsContentScaleInPhysicalPixels)
+{
+    struct Case
+    {
+        double contentScale;
+        LONG width;
+        LONG height;
+    };
+    for (const Case& scaled : {Case{1.0, kEditorWidth, kEditorHeight}, Case{2.0, 2052, 1008}})
+    {
+        IPlugView* view = instance->controller->createView(Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        IPlugViewContentScaleSupport* scaling = nullptr;
+        ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid,
+                                       reinterpret_cast<void**>(&scaling)),
+                  kResultOk);
+        EXPECT_EQ(scaling->setContentScaleFactor(scaled.contentScale), kResultOk);
+        scaling->release();
+        view->setFrame(frame.get());
+        ASSERT_EQ(view->attached(host, kPlatformTypeHWND), kResultOk);
+        RECT client{};
+        GetClientRect(editorWindow(), &client);
+        EXPECT_EQ(client.right, scaled.width) << "content scale " << scaled.contentScale;
+        EXPECT_EQ(client.bottom, scaled.height) << "content scale " << scaled.contentScale;
+        closeView(view);
+    }
 }
 
 TEST_F(WindowsEditor, AMouseDragOnAKnobReachesTheHostAsOneGestureOnItsParameter)
