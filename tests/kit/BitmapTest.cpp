@@ -169,3 +169,30 @@ TEST(BitmapPng, SavedFileLoadsBackWithTheSamePixels)
             EXPECT_EQ(reloaded->getPixel(x, y), original->getPixel(x, y));
     EXPECT_FALSE(original->savePng("/nonexistent-folder/x.png"));
 }
+
+// A bitmap that is drawn, painted over and drawn again shows its new pixels the second time
+// (a back end keeping a copy of it on the device must notice the change), and a frame drawn
+// from a strip after another frame shows its own part.
+TEST(BitmapDrawing, AChangedSourceIsDrawnWithItsNewPixels)
+{
+    auto source = COffscreenContext::create({4, 8});
+    source->setFillColor(kWhiteCColor);
+    source->drawRect(CRect(0, 0, 4, 4), kDrawFilled);
+    source->setFillColor(kBlackCColor);
+    source->drawRect(CRect(0, 4, 4, 8), kDrawFilled);
+    source->endDraw();
+    auto target = COffscreenContext::create({4, 4});
+    target->drawBitmap(source->getBitmap(), CRect(0, 0, 4, 4), CPoint(0, 0));
+    target->endDraw();
+    EXPECT_EQ(target->getBitmap()->getPixel(1, 1), kWhiteCColor);
+    target->drawBitmap(source->getBitmap(), CRect(0, 0, 4, 4), CPoint(0, 4));
+    target->endDraw();
+    EXPECT_EQ(target->getBitmap()->getPixel(1, 1), kBlackCColor) << "the strip's second frame";
+
+    source->setFillColor(kRedCColor);
+    source->drawRect(CRect(0, 0, 4, 4), kDrawFilled);
+    source->endDraw();
+    target->drawBitmap(source->getBitmap(), CRect(0, 0, 4, 4), CPoint(0, 0));
+    target->endDraw();
+    EXPECT_EQ(target->getBitmap()->getPixel(1, 1), kRedCColor) << "the changed first frame";
+}

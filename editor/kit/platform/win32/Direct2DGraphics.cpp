@@ -7,7 +7,6 @@
 #include "editor/kit/platform/win32/Win32Factories.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Kit::Platform
 {
@@ -23,15 +22,6 @@ D2D1_RECT_F rectOf(const CRect& r)
 {
     return D2D1::RectF(static_cast<FLOAT>(r.left), static_cast<FLOAT>(r.top),
                        static_cast<FLOAT>(r.right), static_cast<FLOAT>(r.bottom));
-}
-
-// The whole pixels a rectangle of the bitmap touches.
-WICRect wholePixelsAround(const CRect& r)
-{
-    const auto left = static_cast<INT>(std::floor(r.left));
-    const auto top = static_cast<INT>(std::floor(r.top));
-    return {left, top, static_cast<INT>(std::ceil(r.right)) - left,
-            static_cast<INT>(std::ceil(r.bottom)) - top};
 }
 
 IWICBitmap* pixelsOf(const IPlatformBitmap& bitmap)
@@ -81,6 +71,7 @@ void Direct2DGraphics::end()
     if (clip)
         target->PopAxisAlignedClip();
     target->EndDraw();
+    ++drawing->drawingsWritten;
 }
 
 void Direct2DGraphics::setClip(const CRect& deviceRect)
@@ -173,8 +164,7 @@ void Direct2DGraphics::drawCaps(const GraphicsPath& path, const StrokeStyle& sty
 ComPointer<ID2D1Bitmap> Direct2DGraphics::deviceBitmapOf(const IPlatformBitmap& bitmap,
                                                          const WICRect& area)
 {
-    // Only the part drawn goes to the device: a whole knob strip or background for every
-    // frame drawn costs more than the drawing.
+    // A tile of its own, which the brush repeats.
     static_cast<const WicBitmap&>(bitmap).finishDrawing();
     ComPointer<IWICBitmapClipper> part;
     ComPointer<ID2D1Bitmap> deviceBitmap;
@@ -183,6 +173,26 @@ ComPointer<ID2D1Bitmap> Direct2DGraphics::deviceBitmapOf(const IPlatformBitmap& 
         FAILED(target->CreateBitmapFromWicBitmap(part.get(), nullptr, deviceBitmap.put())))
         return {};
     return deviceBitmap;
+}
+
+ID2D1Bitmap* Direct2DGraphics::cachedDeviceBitmapOf(const IPlatformBitmap& bitmap)
+{
+    // Bitmaps that are gone leave their copies behind until there are many.
+    constexpr size_t kPruneAbove = 256;
+    const auto& source = static_cast<const WicBitmap&>(bitmap);
+    source.finishDrawing();
+    const std::shared_ptr<WicBitmap::DrawingLink>& link = source.getDrawingLink();
+    DeviceCopy& copy = deviceCopies[link.get()];
+    if (copy.bitmap && copy.source.lock() == link && copy.drawingsWritten == link->drawingsWritten)
+        return copy.bitmap.get();
+    copy = DeviceCopy{link, link->drawingsWritten, {}};
+    if (FAILED(target->CreateBitmapFromWicBitmap(source.getPixels(), nullptr, copy.bitmap.put())))
+        return nullptr;
+    ID2D1Bitmap* uploaded = copy.bitmap.get();
+    if (deviceCopies.size() > kPruneAbove)
+        std::erase_if(deviceCopies,
+                      [](const auto& entry) { return entry.second.source.expired(); });
+    return uploaded;
 }
 
 void Direct2DGraphics::drawBitmap(const IPlatformBitmap& bitmap, const CRect& dest,
@@ -199,16 +209,13 @@ void Direct2DGraphics::drawBitmap(const IPlatformBitmap& bitmap, const CRect& de
                         std::min<double>(source.bottom, bitmap.getHeight()));
     if (covered.isEmpty())
         return;
-    const WICRect area = wholePixelsAround(covered);
-    ComPointer<ID2D1Bitmap> deviceBitmap = deviceBitmapOf(bitmap, area);
+    ID2D1Bitmap* deviceBitmap = cachedDeviceBitmapOf(bitmap);
     if (!deviceBitmap)
         return;
     CRect painted = covered;
     painted.offset(dest.left - sourceOffset.x, dest.top - sourceOffset.y);
-    CRect within = covered;
-    within.offset(-area.X, -area.Y);
-    const D2D1_RECT_F from = rectOf(within);
-    drawTarget()->DrawBitmap(deviceBitmap.get(), rectOf(painted), std::min(alpha, 1.0f),
+    const D2D1_RECT_F from = rectOf(covered);
+    drawTarget()->DrawBitmap(deviceBitmap, rectOf(painted), std::min(alpha, 1.0f),
                              D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &from);
 }
 
