@@ -6,6 +6,8 @@
 #include "tests/bundle/Vst3Instance.h"
 #include "tests/windows/LoadedDll.h"
 
+#include "core/UserFolders.h"
+
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -279,6 +282,49 @@ TEST_F(WindowsEditor, AMouseDragOnAKnobReachesTheHostAsOneGestureOnItsParameter)
     EXPECT_GT(edits[edits.size() - 2].value, before);
     EXPECT_GT(instance->controller->getParamNormalized(kDuckingPosition), before);
     EXPECT_NE(pixelsAround(kDuckingX, kDuckingY, 20), knobBefore) << "the knob is drawn anew";
+    closeView(view);
+}
+
+// Typing reaches a text field: SAVE, a click into the name, End, two characters (the second
+// typed with AltGr, which Windows reports as Control and Alt held), Return, then the dialog's
+// save button writes the preset under the typed name.
+TEST_F(WindowsEditor, KeysTypedIntoTheSaveDialogNameThePresetFile)
+{
+    const std::filesystem::path saved =
+        std::filesystem::u8path(UserFolders::presetsFolderPath()) / "User" / "name7@.txt";
+    std::filesystem::remove(saved);
+    IPlugView* view = openView();
+    ASSERT_NE(view, nullptr);
+    pump(std::chrono::milliseconds(300));
+    const auto click = [this](double nominalX, double nominalY)
+    {
+        const int x = static_cast<int>(nominalX * 0.6);
+        const int y = static_cast<int>(nominalY * 0.6);
+        send(WM_MOUSEMOVE, 0, x, y);
+        send(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+        send(WM_LBUTTONUP, 0, x, y);
+    };
+    const auto key = [this](UINT message, WPARAM code)
+    {
+        PostMessageW(editorWindow(), message, code, 1);
+        pump(std::chrono::milliseconds(40));
+    };
+    const double dialogLeft = (1710 - 690) / 2.0;
+    const double dialogTop = (840 - 429) / 2.0;
+    click(1135, 38);
+    click(dialogLeft + 435, dialogTop + 107);
+    key(WM_KEYDOWN, VK_END);
+    key(WM_CHAR, L'7');
+    const BYTE released[256] = {};
+    BYTE altGr[256] = {};
+    altGr[VK_CONTROL] = altGr[VK_MENU] = 0x80;
+    SetKeyboardState(altGr);
+    key(WM_CHAR, L'@');
+    SetKeyboardState(const_cast<BYTE*>(released));
+    key(WM_KEYDOWN, VK_RETURN);
+    click(dialogLeft + 512 + 80, dialogTop + 368 + 25);
+    EXPECT_TRUE(std::filesystem::exists(saved)) << saved;
+    std::filesystem::remove(saved);
     closeView(view);
 }
 

@@ -434,9 +434,11 @@ void Win32Window::handleCharacter(WPARAM wParam)
     // Control characters and the space came with their key already.
     if (character <= U' ' || character == 0x7F)
         return;
+    // The character is what the keys made: Control and Alt held for it (AltGr is both) are
+    // part of typing it, not a shortcut.
     CKeyCode key;
     key.character = character;
-    key.modifier = keyModifiers();
+    key.modifier = keyModifiers() & MODIFIER_SHIFT;
     frame.platformOnKeyDown(key);
 }
 
