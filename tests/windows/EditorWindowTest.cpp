@@ -328,6 +328,28 @@ TEST_F(WindowsEditor, KeysTypedIntoTheSaveDialogNameThePresetFile)
     closeView(view);
 }
 
+// Another window taking the mouse halfway through a drag ends the drag: the host sees the
+// gesture closed.
+TEST_F(WindowsEditor, ADragCutShortByAnotherWindowTakingTheMouseEndsItsGesture)
+{
+    IPlugView* view = openView();
+    ASSERT_NE(view, nullptr);
+    pump(std::chrono::milliseconds(300));
+    instance->host.edits.clear();
+    send(WM_MOUSEMOVE, 0, kDuckingX, kDuckingY);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, kDuckingX, kDuckingY);
+    send(WM_MOUSEMOVE, MK_LBUTTON, kDuckingX, kDuckingY - 20);
+    SetCapture(host);
+    pump(std::chrono::milliseconds(100));
+    const auto& edits = instance->host.edits;
+    ASSERT_GE(edits.size(), 2u);
+    EXPECT_EQ(edits.front().kind, HostFakes::FakeHost::EditKind::begin);
+    EXPECT_EQ(edits.back().kind, HostFakes::FakeHost::EditKind::end);
+    EXPECT_EQ(edits.back().id, kDuckingPosition);
+    ReleaseCapture();
+    closeView(view);
+}
+
 TEST_F(WindowsEditor, TwentyOpenAndCloseCyclesLeaveNoWindowOrHandleBehind)
 {
     // The editor's timers run on a message-only window of its own while it is open.

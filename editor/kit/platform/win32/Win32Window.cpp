@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <windowsx.h>
 
 namespace Kit::Platform
@@ -327,6 +328,12 @@ LRESULT Win32Window::handleMessage(HWND target, UINT message, WPARAM wParam, LPA
     case WM_KILLFOCUS:
         frame.platformOnFocusLost();
         return 0;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse in the middle of a drag (a host's dialog, a switch
+        // to another program): the drag ends here, or its gesture would stay open.
+        if (heldButton)
+            frame.platformOnMouseUp(lastMouse, modifierFlags() | std::exchange(heldButton, 0));
+        return 0;
     case WM_MOUSELEAVE:
         trackingMouse = false;
         frame.platformOnMouseExited();
@@ -343,6 +350,7 @@ bool Win32Window::handleMouse(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_MOUSEMOVE)
     {
+        lastMouse = pointOf(lParam);
         trackMouseLeaving();
         frame.platformOnMouseMoved(pointOf(lParam), buttonFlags(wParam));
         return true;
@@ -366,13 +374,19 @@ void Win32Window::handleButton(UINT message, WPARAM wParam, LPARAM lParam)
     int32_t flags = modifierFlags() | button.flag;
     if (!button.pressed)
     {
-        if (!anyButtonDown(wParam) && GetCapture() == window)
-            ReleaseCapture();
+        if (!anyButtonDown(wParam))
+        {
+            heldButton = 0;
+            if (GetCapture() == window)
+                ReleaseCapture();
+        }
         frame.platformOnMouseUp(where, flags);
         return;
     }
     if (button.doubleClick)
         flags |= kDoubleClick;
+    heldButton = button.flag;
+    lastMouse = where;
     SetCapture(window);
     if (GetFocus() != window)
         SetFocus(window);

@@ -76,6 +76,9 @@ private:
     std::vector<Scratch> scratches;
     POINT scratchOrigin{};
     bool trackingMouse = false;
+    // The button that started the drag in progress (0 for none) and where the mouse was last.
+    int32_t heldButton = 0;
+    CPoint lastMouse;
     wchar_t highSurrogate = 0;
 };
 
