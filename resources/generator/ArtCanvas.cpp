@@ -35,10 +35,18 @@ double trackedWidth(cairo_t* target, std::string_view text, double trackingPx)
 } // namespace
 
 ArtCanvas::ArtCanvas(const ArtFonts& fonts, int width, int height, double density)
-    : typefaces(fonts), pixelDensity(density), widthPx(width), heightPx(height),
-      image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                       static_cast<int>(std::lround(width * density)),
-                                       static_cast<int>(std::lround(height * density))))
+    : ArtCanvas(fonts,
+                Pixels{static_cast<int>(std::lround(width * density)),
+                       static_cast<int>(std::lround(height * density))},
+                density)
+{
+}
+
+ArtCanvas::ArtCanvas(const ArtFonts& fonts, Pixels pixels, double density)
+    : typefaces(fonts), pixelDensity(density),
+      widthPx(static_cast<int>(std::lround(pixels.width / density))),
+      heightPx(static_cast<int>(std::lround(pixels.height / density))),
+      image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height))
 {
     cairo_surface_set_device_scale(image, density, density);
     cr = cairo_create(image);
