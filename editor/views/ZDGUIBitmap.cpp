@@ -6,7 +6,12 @@
 #include "editor/views/ZDGUIFilmStrip.h"
 
 ZDGUIBitmap::ZDGUIBitmap(std::string_view name, int32_t width, int32_t height)
-    : resourceName(name), pixelWidth(width), pixelHeight(height)
+    : ZDGUIBitmap(name, width, height, SkinPixelCache::storedWidth(name) > 0)
+{
+}
+
+ZDGUIBitmap::ZDGUIBitmap(std::string_view name, int32_t width, int32_t height, bool hasArtwork)
+    : resourceName(name), pixelWidth(width), pixelHeight(height), artwork(hasArtwork)
 {
 }
 
@@ -14,7 +19,7 @@ ZDGUIBitmap::~ZDGUIBitmap() = default;
 
 std::shared_ptr<Kit::Platform::IPlatformBitmap> ZDGUIBitmap::makePixels() const
 {
-    return SkinPixelCache::image(resourceName, pixelWidth, pixelHeight);
+    return artwork ? SkinPixelCache::image(resourceName, pixelWidth, pixelHeight) : nullptr;
 }
 
 Kit::SharedPointer<ZDGUIBitmap> ZDGUIBitmap::create(std::string_view resourceName,
@@ -22,11 +27,11 @@ Kit::SharedPointer<ZDGUIBitmap> ZDGUIBitmap::create(std::string_view resourceNam
 {
     if (pixelWidth < 1 || pixelHeight < 1)
         return {};
-    if (SkinPixelCache::storedWidth(resourceName) > 0)
-        return Kit::makeOwned<ZDGUIBitmap>(resourceName, pixelWidth, pixelHeight);
-    if (ZDGUIFilmStrip::isStoredInLayers(resourceName))
-        return Kit::makeOwned<ZDGUIFilmStrip>(resourceName, pixelWidth, pixelHeight);
-    return {};
+    const bool layered = ZDGUIFilmStrip::isStoredInLayers(resourceName);
+    auto bitmap = Kit::SharedPointer<ZDGUIBitmap>::adopt(
+        layered ? new ZDGUIFilmStrip(resourceName, pixelWidth, pixelHeight)
+                : new ZDGUIBitmap(resourceName, pixelWidth, pixelHeight));
+    return bitmap->hasArtwork() ? bitmap : Kit::SharedPointer<ZDGUIBitmap>();
 }
 
 Kit::SharedPointer<ZDGUIBitmap> ZDGUIBitmap::createNamed(std::string_view skinName,

@@ -10,15 +10,17 @@
 // A skin image from the library's embedded resources at exactly the requested pixel size (a
 // multi-frame image is requested with all its frames, e.g. a two-frame button at width x 2 *
 // height). The image is decoded and resampled the first time its pixels are needed, so views
-// that stay hidden cost nothing; its size is known at once.
+// that stay hidden cost nothing; its size is known at once. When the library holds no such
+// image the bitmap stays empty (0 x 0).
 class ZDGUIBitmap : public Kit::CBitmap
 {
 public:
     ZDGUIBitmap(std::string_view resourceName, int32_t pixelWidth, int32_t pixelHeight);
     ~ZDGUIBitmap() override;
 
-    Kit::CCoord getWidth() const override { return pixelWidth; }
-    Kit::CCoord getHeight() const override { return pixelHeight; }
+    bool hasArtwork() const { return artwork; }
+    Kit::CCoord getWidth() const override { return artwork ? pixelWidth : 0; }
+    Kit::CCoord getHeight() const override { return artwork ? pixelHeight : 0; }
 
     // Null when the library holds no such image or the size is below one pixel. A film strip
     // stored in layers (see LayeredStrips) gives a bitmap that puts each frame together when
@@ -30,6 +32,8 @@ public:
                                                        int32_t pixelWidth, int32_t pixelHeight);
 
 protected:
+    ZDGUIBitmap(std::string_view resourceName, int32_t pixelWidth, int32_t pixelHeight,
+                bool hasArtwork);
     std::shared_ptr<Kit::Platform::IPlatformBitmap> makePixels() const override;
 
     const std::string& getResourceName() const { return resourceName; }
@@ -38,4 +42,5 @@ private:
     std::string resourceName;
     int32_t pixelWidth;
     int32_t pixelHeight;
+    bool artwork;
 };

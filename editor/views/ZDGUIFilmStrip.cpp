@@ -24,12 +24,18 @@ int32_t storedFrameCount(std::string_view resourceName)
 
 ZDGUIFilmStrip::ZDGUIFilmStrip(std::string_view resourceName, int32_t pixelWidth,
                                int32_t pixelHeight)
-    : ZDGUIBitmap(resourceName, pixelWidth, pixelHeight)
+    : ZDGUIFilmStrip(resourceName, pixelWidth, pixelHeight, storedFrameCount(resourceName))
 {
-    const int32_t count = storedFrameCount(resourceName);
-    frameHeight = count > 0 ? pixelHeight / count : 0;
-    if (frameHeight > 0)
-        frames.resize(static_cast<size_t>(count));
+}
+
+ZDGUIFilmStrip::ZDGUIFilmStrip(std::string_view resourceName, int32_t pixelWidth,
+                               int32_t pixelHeight, int32_t frameCount)
+    : ZDGUIBitmap(resourceName, pixelWidth, pixelHeight,
+                  frameCount > 0 && pixelWidth > 0 && pixelHeight >= frameCount),
+      frameHeight(hasArtwork() ? pixelHeight / frameCount : 0)
+{
+    if (hasArtwork())
+        frames.resize(static_cast<size_t>(frameCount));
 }
 
 ZDGUIFilmStrip::~ZDGUIFilmStrip() = default;

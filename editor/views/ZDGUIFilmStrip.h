@@ -29,10 +29,12 @@ protected:
     std::shared_ptr<Kit::Platform::IPlatformBitmap> makePixels() const override;
 
 private:
+    ZDGUIFilmStrip(std::string_view resourceName, int32_t pixelWidth, int32_t pixelHeight,
+                   int32_t frameCount);
     const Kit::Platform::IPlatformBitmap* frame(int32_t index) const;
     void drawFrames(Kit::CDrawContext& context, const Kit::CRect& dest, const Kit::CPoint& offset,
                     float alpha) const;
 
-    int32_t frameHeight = 0;
+    int32_t frameHeight;
     mutable std::vector<std::shared_ptr<Kit::Platform::IPlatformBitmap>> frames;
 };

@@ -2,6 +2,7 @@
 #include "ArtCanvas.h"
 
 #include "BoxBlur.h"
+#include "PngWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,6 +186,5 @@ void ArtCanvas::pasteFrame(const ArtCanvas& frame, int index) const
 
 bool ArtCanvas::writePng(const std::string& path) const
 {
-    cairo_surface_flush(image);
-    return cairo_surface_write_to_png(image, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return PngWriter::write(image, path);
 }
