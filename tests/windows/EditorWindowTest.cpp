@@ -10,6 +10,7 @@
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include <pluginterfaces/fst/fst.h>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,12 @@ private:
     HWND window;
 };
 
+// A VST2 host that knows only its version.
+VstIntPtr vst2Host(AEffect*, int opcode, int, VstIntPtr, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
 BOOL CALLBACK countWindow(HWND, LPARAM count)
 {
     ++*reinterpret_cast<int*>(count);
@@ -107,6 +114,15 @@ void pump(std::chrono::milliseconds duration)
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
+}
+
+// Artwork, unlike a flat fill: most sampled pixels differ from the first.
+bool isDrawnFromArtwork(const std::vector<COLORREF>& pixels)
+{
+    size_t differing = 0;
+    for (COLORREF pixel : pixels)
+        differing += pixel != pixels.front();
+    return differing > pixels.size() / 4;
 }
 
 LPARAM pointParameter(int x, int y)
@@ -218,11 +234,38 @@ TEST_F(WindowsEditor, OpensAsAChildOfTheHostsWindowAndPaintsTheSkin)
 
     // The skin's images are in the DLL: the knob's face is not one flat colour.
     const std::vector<COLORREF> knob = pixelsAround(kDuckingX, kDuckingY, 20);
-    size_t differing = 0;
-    for (COLORREF pixel : knob)
-        differing += pixel != knob.front();
-    EXPECT_GT(differing, knob.size() / 4) << "the knob is drawn from its artwork";
+    EXPECT_TRUE(isDrawnFromArtwork(knob)) << "the knob is drawn from its artwork";
     closeView(view);
+}
+
+// A VST2 host on Windows gets the same editor: the effect offers one, tells its size, and
+// opens it as a child of the host's window until the host closes it.
+TEST_F(WindowsEditor, AVst2HostOpensTheSameEditorInItsWindow)
+{
+    using MainFunction = AEffect* (*)(audioMasterCallback);
+    AEffect* effect = dll.entry<MainFunction>("VSTPluginMain")(&vst2Host);
+    ASSERT_NE(effect, nullptr);
+    const auto dispatch = [effect](int opcode, void* ptr = nullptr)
+    { return effect->dispatcher(effect, opcode, 0, 0, ptr, 0.0f); };
+    dispatch(effOpen);
+    EXPECT_NE(effect->flags & effFlagsHasEditor, 0);
+    ERect* rect = nullptr;
+    ASSERT_EQ(dispatch(effEditGetRect, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, kEditorWidth);
+    EXPECT_EQ(rect->bottom - rect->top, kEditorHeight);
+
+    ASSERT_EQ(dispatch(effEditOpen, host), 1);
+    EXPECT_EQ(childWindowCount(host), 1);
+    for (int idle = 0; idle < 6; ++idle)
+    {
+        dispatch(effEditIdle);
+        pump(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(isDrawnFromArtwork(pixelsAround(kDuckingX, kDuckingY, 20)));
+    dispatch(effEditClose);
+    EXPECT_EQ(childWindowCount(host), 0);
+    EXPECT_EQ(dispatch(effClose), 1);
 }
 
 // A host on a high-density screen tells the view its scale before attaching: the window takes
