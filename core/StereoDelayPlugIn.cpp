@@ -303,7 +303,7 @@ void StereoDelayPlugIn::processChunk(const Sample* inLeft, const Sample* inRight
     }
     engine.processChunk(static_cast<int32_t>(frames));
     // Without power the outputs receive the input unchanged, while the engine still runs.
-    const ZarnikCore::StereoChunk& result = powerOn ? engine.output : engine.input;
+    const ZarnikCore::StereoChunk& result = powerOn ? engine.output() : engine.input;
     for (uint32_t i = 0; i < frames; ++i)
         outLeft[i] = static_cast<Sample>(result.left[i]);
     if (outRight)
