@@ -183,7 +183,7 @@ private:
     // The input level of a frame; setInputLevel hands it to the engine and both lines.
     [[gnu::always_inline]] inline double measureInput(LevelRun& levels, double xL, double xR);
     void setInputLevel(double level);
-    void filterFeedback(double xL, double xR);
+    [[gnu::always_inline]] inline void filterFeedback(double xL, double xR);
     // What the left and right lines record in MIDSIDE.
     std::pair<double, double> midSideLineInputs(double xL, double xR) const
     {
