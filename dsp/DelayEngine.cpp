@@ -385,6 +385,7 @@ void DelayEngine::processChunk(int32_t frames)
 {
     frames = std::clamp(frames, 0, maxChunkFrames);
     applyInputGain(frames);
+    bool mixed = false;
     if (echoesFeedBackWithinChunk())
         routeFrameByFrame(frames);
     else
@@ -392,9 +393,13 @@ void DelayEngine::processChunk(int32_t frames)
         const int32_t writeIndexLeft = left.writeIndex;
         const int32_t writeIndexRight = right.writeIndex;
         stepLines(frames);
-        trackLevelsAndReverse(frames, writeIndexLeft, writeIndexRight);
+        // The level pass waits on its detectors from frame to frame; a mix straight after the
+        // lines fills those waits.
+        mixed = mixFollowsLines();
+        trackLevelsAndReverse(frames, writeIndexLeft, writeIndexRight, mixed);
     }
-    applyFeedForwardEffects(frames);
+    if (!mixed)
+        applyFeedForwardEffects(frames);
     trackSleep(frames);
     applyOutputGain(frames);
 }
@@ -478,8 +483,14 @@ void DelayEngine::stepLines(int32_t frames)
     right.stepRun(recorded->right, processed.right, delayed.right, frames);
 }
 
+bool DelayEngine::mixFollowsLines() const
+{
+    return !(overdrive > 0.0) && !(diffusion.amount > 0.0) && !(ducking > 0.0) && !gateActive &&
+           modType == Modulation::off;
+}
+
 void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
-                                        int32_t writeIndexRight)
+                                        int32_t writeIndexRight, bool alsoMix)
 {
     // Each frame's reverse update reads that frame's input level and the echo envelope
     // measured one frame before: the levels first, then the reverse state. The levels of
@@ -489,10 +500,13 @@ void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
     alignas(16) __m128d inputMeanSquares[maxChunkFrames];
     alignas(16) __m128d envelopeMeanSquares[maxChunkFrames];
     LevelRun levels = startLevelRun();
+    const bool flushTiny = !levels.staysNormalWithin(frames);
+    const auto measure = [&]<bool flush, bool mixing>()
+    { return measureLevels<flush, mixing>(levels, frames, inputMeanSquares, envelopeMeanSquares); };
     const __m128d echoMeanSquares =
-        levels.staysNormalWithin(frames)
-            ? measureLevels<false>(levels, frames, inputMeanSquares, envelopeMeanSquares)
-            : measureLevels<true>(levels, frames, inputMeanSquares, envelopeMeanSquares);
+        flushTiny
+            ? (alsoMix ? measure.operator()<true, true>() : measure.operator()<true, false>())
+            : (alsoMix ? measure.operator()<false, true>() : measure.operator()<false, false>());
     levels.input.settleLevels();
     levels.echoEnvelope.settleLevels();
     levels.store();
@@ -522,15 +536,25 @@ void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
     setEchoLevels({echoMeanSquares, meanOfLanes(levels.echoEnvelope.levels())});
 }
 
-template <bool flushTiny>
+template <bool flushTiny, bool mixing>
 __m128d DelayEngine::measureLevels(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
-                                   __m128d* envelopeMeanSquares) const
+                                   __m128d* envelopeMeanSquares)
 {
+    const MixGains gains = mixGains();
+    const __m128d wetGains = _mm_set1_pd(gains.wet);
+    const __m128d dryGains = _mm_set1_pd(gains.dry);
     __m128d echoMeanSquares = _mm_setzero_pd();
     for (int32_t i = 0; i < frames; ++i)
     {
         // The six detectors are all RMS: each sample is squared once for them.
         const __m128d x = _mm_set_pd(dry->right[i], dry->left[i]);
+        if constexpr (mixing)
+        {
+            const __m128d wet = _mm_set_pd(processed.right[i], processed.left[i]);
+            const __m128d mixed = wetGains * wet + dryGains * x;
+            _mm_storel_pd(processed.left + i, mixed);
+            _mm_storeh_pd(processed.right + i, mixed);
+        }
         const __m128d echo = _mm_set_pd(delayed.right[i], delayed.left[i]);
         const __m128d echoSquares = echo * echo;
         inputMeanSquares[i] = levels.input.trackRectified<flushTiny>(x * x);
@@ -692,11 +716,17 @@ void DelayEngine::applyGate(int32_t frames)
     }
 }
 
-void DelayEngine::mix(int32_t frames)
+DelayEngine::MixGains DelayEngine::mixGains() const
 {
     // Equal at 50 % (both 0.7), dry only at 0 %, wet only at 100 %.
-    const double wetGain = wet <= 0.5 ? 1.4 * wet : 0.6 * wet + 0.4;
-    const double dryGain = wet <= 0.5 ? 1.0 - 0.6 * wet : 1.4 - 1.4 * wet;
+    if (wet <= 0.5)
+        return {1.4 * wet, 1.0 - 0.6 * wet};
+    return {0.6 * wet + 0.4, 1.4 - 1.4 * wet};
+}
+
+void DelayEngine::mix(int32_t frames)
+{
+    const auto [wetGain, dryGain] = mixGains();
     // The dry signal is another chunk than the processed one.
     const auto mixChannel = [&](double* __restrict wetSamples, const double* __restrict drySamples)
     {

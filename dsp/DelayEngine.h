@@ -154,7 +154,11 @@ private:
     bool echoesFeedBackWithinChunk() const;
     void routeFrameByFrame(int32_t frames);
     void stepLines(int32_t frames);
-    void trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft, int32_t writeIndexRight);
+    // No feed-forward effect and no modulation: the mix is the next stage after the lines.
+    bool mixFollowsLines() const;
+    // With `alsoMix`, the mix of the chunk too.
+    void trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft, int32_t writeIndexRight,
+                               bool alsoMix);
     // The six level detectors over a run of frames, in registers until stored.
     struct LevelRun
     {
@@ -176,10 +180,11 @@ private:
     };
     LevelRun startLevelRun();
     // The detectors over the chunk's dry and delayed frames: each frame's input and echo
-    // envelope mean squares into the arrays, the last echo-level mean squares returned.
-    template <bool flushTiny>
+    // envelope mean squares into the arrays, the last echo-level mean squares returned. With
+    // `mixing`, also the mix of each frame.
+    template <bool flushTiny, bool mixing>
     __m128d measureLevels(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
-                          __m128d* envelopeMeanSquares) const;
+                          __m128d* envelopeMeanSquares);
     // The input level of a frame; setInputLevel hands it to the engine and both lines.
     [[gnu::always_inline]] inline double measureInput(LevelRun& levels, double xL, double xR);
     void setInputLevel(double level);
@@ -207,6 +212,12 @@ private:
     void applyDucking(int32_t frames);
     void applyGate(int32_t frames);
     void stopGate();
+    struct MixGains
+    {
+        double wet;
+        double dry;
+    };
+    MixGains mixGains() const;
     void mix(int32_t frames);
     void modulate(int32_t frames);
     void applyVolume(int32_t frames);
