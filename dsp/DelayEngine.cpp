@@ -497,16 +497,14 @@ void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
     // every frame are worked out only when a line's reverse state may change within the run.
     if (frames <= 0)
         return;
-    alignas(16) __m128d inputMeanSquares[maxChunkFrames];
-    alignas(16) __m128d envelopeMeanSquares[maxChunkFrames];
     LevelRun levels = startLevelRun();
+    const LevelRun start = levels;
     const bool flushTiny = !levels.staysNormalWithin(frames);
-    const auto measure = [&]<bool flush, bool mixing>()
-    { return measureLevels<flush, mixing>(levels, frames, inputMeanSquares, envelopeMeanSquares); };
+    // The pass keeps nothing per frame: stores beside its loads could stall it when their
+    // addresses happen to match in the low bits.
     const __m128d echoMeanSquares =
-        flushTiny
-            ? (alsoMix ? measure.operator()<true, true>() : measure.operator()<true, false>())
-            : (alsoMix ? measure.operator()<false, true>() : measure.operator()<false, false>());
+        alsoMix ? levelPass<true, false>(levels, flushTiny, frames, nullptr, nullptr)
+                : levelPass<false, false>(levels, flushTiny, frames, nullptr, nullptr);
     levels.input.settleLevels();
     levels.echoEnvelope.settleLevels();
     levels.store();
@@ -516,6 +514,11 @@ void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
     const bool rightSkipped = right.skipRunAboveFloors(inputFloor, envelopeFloor, frames);
     if (!leftSkipped || !rightSkipped)
     {
+        // The same pass again from the same start, keeping each frame's mean squares.
+        alignas(16) __m128d inputMeanSquares[maxChunkFrames];
+        alignas(16) __m128d envelopeMeanSquares[maxChunkFrames];
+        LevelRun replay = start;
+        levelPass<false, true>(replay, flushTiny, frames, inputMeanSquares, envelopeMeanSquares);
         alignas(16) double inputLevels[maxChunkFrames];
         alignas(16) double envelopesLeft[maxChunkFrames + 1];
         alignas(16) double envelopesRight[maxChunkFrames + 1];
@@ -536,7 +539,17 @@ void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
     setEchoLevels({echoMeanSquares, meanOfLanes(levels.echoEnvelope.levels())});
 }
 
-template <bool flushTiny, bool mixing>
+template <bool mixing, bool keeping>
+__m128d DelayEngine::levelPass(LevelRun& levels, bool flushTiny, int32_t frames,
+                               __m128d* inputMeanSquares, __m128d* envelopeMeanSquares)
+{
+    return flushTiny ? measureLevels<true, mixing, keeping>(levels, frames, inputMeanSquares,
+                                                            envelopeMeanSquares)
+                     : measureLevels<false, mixing, keeping>(levels, frames, inputMeanSquares,
+                                                             envelopeMeanSquares);
+}
+
+template <bool flushTiny, bool mixing, bool keeping>
 __m128d DelayEngine::measureLevels(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
                                    __m128d* envelopeMeanSquares)
 {
@@ -557,9 +570,15 @@ __m128d DelayEngine::measureLevels(LevelRun& levels, int32_t frames, __m128d* in
         }
         const __m128d echo = _mm_set_pd(delayed.right[i], delayed.left[i]);
         const __m128d echoSquares = echo * echo;
-        inputMeanSquares[i] = levels.input.trackRectified<flushTiny>(x * x);
+        const __m128d inputMeanSquare = levels.input.trackRectified<flushTiny>(x * x);
         echoMeanSquares = levels.echoLevel.trackRectified<flushTiny>(echoSquares);
-        envelopeMeanSquares[i] = levels.echoEnvelope.trackRectified<flushTiny>(echoSquares);
+        const __m128d envelopeMeanSquare =
+            levels.echoEnvelope.trackRectified<flushTiny>(echoSquares);
+        if constexpr (keeping)
+        {
+            inputMeanSquares[i] = inputMeanSquare;
+            envelopeMeanSquares[i] = envelopeMeanSquare;
+        }
     }
     return echoMeanSquares;
 }

@@ -179,10 +179,13 @@ private:
         }
     };
     LevelRun startLevelRun();
-    // The detectors over the chunk's dry and delayed frames: each frame's input and echo
-    // envelope mean squares into the arrays, the last echo-level mean squares returned. With
-    // `mixing`, also the mix of each frame.
-    template <bool flushTiny, bool mixing>
+    // The detectors over the chunk's dry and delayed frames, returning the last echo-level
+    // mean squares. With `keeping`, each frame's input and echo envelope mean squares into the
+    // arrays; with `mixing`, also the mix of each frame.
+    template <bool mixing, bool keeping>
+    __m128d levelPass(LevelRun& levels, bool flushTiny, int32_t frames, __m128d* inputMeanSquares,
+                      __m128d* envelopeMeanSquares);
+    template <bool flushTiny, bool mixing, bool keeping>
     __m128d measureLevels(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
                           __m128d* envelopeMeanSquares);
     // The input level of a frame; setInputLevel hands it to the engine and both lines.
