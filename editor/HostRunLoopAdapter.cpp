@@ -1,11 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/HostRunLoopAdapter.h"
 
+#include "editor/kit/platform/WindowFactory.h"
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <algorithm>
 
 using namespace Steinberg;
+
+std::unique_ptr<Kit::IRunLoop> HostRunLoopAdapter::forHost([[maybe_unused]] void* hostLoop)
+{
+#if SMTG_OS_LINUX
+    if (hostLoop)
+        return std::make_unique<HostRunLoopAdapter>(*static_cast<Linux::IRunLoop*>(hostLoop));
+#endif
+    return Kit::Platform::createSystemRunLoop();
+}
+
+// Only Linux hosts offer a run loop to adapt.
+#if SMTG_OS_LINUX
 
 namespace
 {
@@ -99,3 +112,5 @@ bool HostRunLoopAdapter::unregisterTimer(Kit::ITimerHandler* handler)
     timers.erase(found);
     return true;
 }
+
+#endif

@@ -17,6 +17,11 @@ class IRunLoop;
 class HostRunLoopAdapter final : public Kit::IRunLoop
 {
 public:
+    // The loop the editor runs in: the host's, when it offers one (hostLoop is its
+    // Steinberg::Linux::IRunLoop), else the window system's own messages (Windows hosts
+    // offer none). Null when there is neither.
+    static std::unique_ptr<Kit::IRunLoop> forHost(void* hostLoop);
+
     explicit HostRunLoopAdapter(Steinberg::Linux::IRunLoop& hostLoop);
     ~HostRunLoopAdapter() override;
     HostRunLoopAdapter(const HostRunLoopAdapter&) = delete;

@@ -155,11 +155,9 @@ void StereoDelayVSTGUI::setPresetName(const std::string& name)
 
 void StereoDelayVSTGUI::attachHostRunLoop(void* hostLoop)
 {
-    if (!hostLoop)
-        return;
-    hostRunLoop =
-        std::make_unique<HostRunLoopAdapter>(*static_cast<Steinberg::Linux::IRunLoop*>(hostLoop));
-    Kit::RunLoopRegistry::install(hostRunLoop.get());
+    hostRunLoop = HostRunLoopAdapter::forHost(hostLoop);
+    if (hostRunLoop)
+        Kit::RunLoopRegistry::install(hostRunLoop.get());
 }
 
 void StereoDelayVSTGUI::detachHostRunLoop()

@@ -17,7 +17,10 @@
 #include <memory>
 #include <string>
 
-class HostRunLoopAdapter;
+namespace Kit
+{
+class IRunLoop;
+}
 class IEditorHostView;
 class StereoDelayPlugIn;
 
@@ -121,7 +124,7 @@ private:
     std::map<int32_t, double> snapshotB;
     Kit::CViewContainer* openDialogView = nullptr;
     IEditorHostView* hostView = nullptr;
-    std::unique_ptr<HostRunLoopAdapter> hostRunLoop;
+    std::unique_ptr<Kit::IRunLoop> hostRunLoop;
     bool resizePending = false;
     bool greyBorder = false;
 };

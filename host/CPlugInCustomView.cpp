@@ -100,9 +100,12 @@ tresult PLUGIN_API CPlugInCustomView::setContentScaleFactor(ScaleFactor factor)
 tresult PLUGIN_API CPlugInCustomView::isPlatformTypeSupported(FIDString type)
 {
 #if SMTG_OS_LINUX
-    if (type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0)
-        return kResultTrue;
+    const FIDString kNativeType = kPlatformTypeX11EmbedWindowID;
+#elif SMTG_OS_WINDOWS
+    const FIDString kNativeType = kPlatformTypeHWND;
 #endif
+    if (type && std::strcmp(type, kNativeType) == 0)
+        return kResultTrue;
     return kResultFalse;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows leg: cross-builds build/windows with MinGW-w64 (Release, no benchmarks; of the
-# editor only the kit's drawing back end so far) and runs its tests under wine in a throwaway
+# The Windows leg: cross-builds build/windows with MinGW-w64 (Release, no benchmarks; the skin
+# generator is built for this machine on the way) and runs its tests under wine in a throwaway
 # wine prefix inside the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -27,6 +27,7 @@ bool CBitmap::loadPng(const uint8_t* data, size_t size, int32_t pixelWidth, int3
     if (!decoded)
         return false;
     platformBitmap = std::move(decoded);
+    pixelsMade = true;
     return true;
 }
 
@@ -50,23 +51,37 @@ CCoord CBitmap::getHeight() const
 
 CColor CBitmap::getPixel(int32_t x, int32_t y) const
 {
-    return platformBitmap ? platformBitmap->getPixel(x, y) : kTransparentCColor;
+    const auto& pixels = getPlatformBitmap();
+    return pixels ? pixels->getPixel(x, y) : kTransparentCColor;
 }
 
 bool CBitmap::savePng(const std::string& path) const
 {
-    return platformBitmap && platformBitmap->savePng(path);
+    const auto& pixels = getPlatformBitmap();
+    return pixels && pixels->savePng(path);
 }
 
 bool CBitmap::encodePng(std::vector<uint8_t>& png) const
 {
-    return platformBitmap && platformBitmap->encodePng(png);
+    const auto& pixels = getPlatformBitmap();
+    return pixels && pixels->encodePng(png);
 }
 
 void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offset, float alpha)
 {
-    if (context && platformBitmap)
-        context->drawPlatformBitmap(*platformBitmap, dest, offset, alpha);
+    const auto& pixels = getPlatformBitmap();
+    if (context && pixels)
+        context->drawPlatformBitmap(*pixels, dest, offset, alpha);
+}
+
+const std::shared_ptr<Platform::IPlatformBitmap>& CBitmap::getPlatformBitmap() const
+{
+    if (!platformBitmap && !pixelsMade)
+    {
+        pixelsMade = true;
+        platformBitmap = makePixels();
+    }
+    return platformBitmap;
 }
 
 } // namespace Kit

@@ -40,10 +40,10 @@ public:
     // A transparent bitmap, null for sizes below one pixel.
     static SharedPointer<CBitmap> create(int32_t pixelWidth, int32_t pixelHeight);
 
-    CCoord getWidth() const;
-    CCoord getHeight() const;
+    virtual CCoord getWidth() const;
+    virtual CCoord getHeight() const;
     // Unpremultiplied colour of one pixel; transparent outside the bitmap.
-    CColor getPixel(int32_t x, int32_t y) const;
+    virtual CColor getPixel(int32_t x, int32_t y) const;
     bool savePng(const std::string& path) const;
     bool encodePng(std::vector<uint8_t>& png) const;
 
@@ -51,13 +51,18 @@ public:
     virtual void draw(CDrawContext* context, const CRect& dest, const CPoint& offset = {},
                       float alpha = 1.0f);
 
-    const std::shared_ptr<Platform::IPlatformBitmap>& getPlatformBitmap() const
-    {
-        return platformBitmap;
-    }
+    // The pixels; a bitmap that makes them when first needed makes them now.
+    const std::shared_ptr<Platform::IPlatformBitmap>& getPlatformBitmap() const;
+
+protected:
+    // Bitmaps whose pixels cost time to make (decoded artwork) make them only when they are
+    // first needed, which may be never for a view that stays hidden. This is asked at most
+    // once; null leaves the bitmap empty.
+    virtual std::shared_ptr<Platform::IPlatformBitmap> makePixels() const { return nullptr; }
 
 private:
-    std::shared_ptr<Platform::IPlatformBitmap> platformBitmap;
+    mutable std::shared_ptr<Platform::IPlatformBitmap> platformBitmap;
+    mutable bool pixelsMade = false;
 };
 
 } // namespace Kit

@@ -89,10 +89,21 @@ void CView::invalid()
         invalidRect(size);
 }
 
+// A container never draws outside its bounds, so neither is repainted outside them.
 void CView::invalidRect(const CRect& rect)
 {
-    if (CFrame* frame = getFrame())
-        frame->invalidRect(translateToFrame(rect));
+    CFrame* frame = getFrame();
+    if (!frame)
+        return;
+    CRect visiblePart = rect;
+    for (const CView* ancestor = parentView; ancestor; ancestor = ancestor->parentView)
+    {
+        const CRect bounds = ancestor->getViewSize();
+        visiblePart.bound(CRect(0, 0, bounds.getWidth(), bounds.getHeight()));
+        visiblePart.offset(bounds.getTopLeft());
+    }
+    if (!visiblePart.isEmpty())
+        frame->invalidRect(visiblePart);
 }
 
 void CView::setDirty(bool state)

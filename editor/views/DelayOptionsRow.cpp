@@ -45,8 +45,8 @@ DelayOptionsRow::DelayOptionsRow(const Kit::CRect& rect, const ZDGUILook& look, 
         {middleAt.x, middleAt.y, middleAt.x + middleSize.width, middleAt.y + middleSize.height});
     if (const auto picture = look.bitmap("BUTTON_OPTION_SELECT_MIDDLE"))
         middle->setBackground(picture.get());
-    valueLabel = makeOptionsLabel(look, {0, 0, middleSize.width, middleSize.height}, "", 24,
-                                  Kit::kCenterText);
+    valueLabel = makeOptionsLabel(look, Kit::CRect(0, 0, middleSize.width, middleSize.height), "",
+                                  24, Kit::kCenterText);
     middle->addView(valueLabel);
     addView(middle);
 }

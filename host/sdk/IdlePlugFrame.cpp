@@ -8,24 +8,12 @@
 namespace Steinberg
 {
 
-IdlePlugFrame::IdlePlugFrame(ResizeRequest resize) : resizeRequest(std::move(resize)) {}
+IdlePlugFrame::IdlePlugFrame(ResizeRequest resize) : ResizingPlugFrame(std::move(resize)) {}
 
 tresult PLUGIN_API IdlePlugFrame::queryInterface(const TUID iid, void** obj)
 {
-    QUERY_INTERFACE(iid, obj, FUnknown::iid, IPlugFrame)
-    QUERY_INTERFACE(iid, obj, IPlugFrame::iid, IPlugFrame)
     QUERY_INTERFACE(iid, obj, Linux::IRunLoop::iid, Linux::IRunLoop)
-    *obj = nullptr;
-    return kNoInterface;
-}
-
-tresult PLUGIN_API IdlePlugFrame::resizeView(IPlugView* view, ViewRect* newSize)
-{
-    if (!view || !newSize || !resizeRequest)
-        return kInvalidArgument;
-    if (!resizeRequest(newSize->getWidth(), newSize->getHeight()))
-        return kResultFalse;
-    return view->onSize(newSize);
+    return ResizingPlugFrame::queryInterface(iid, obj);
 }
 
 tresult PLUGIN_API IdlePlugFrame::registerEventHandler(Linux::IEventHandler* handler,

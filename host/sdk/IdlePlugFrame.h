@@ -1,25 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "pluginterfaces/gui/iplugview.h"
+#include "host/sdk/ResizingPlugFrame.h"
 
 #include <chrono>
-#include <functional>
 #include <vector>
 
 namespace Steinberg
 {
 
-// The frame an editor view is attached to when the host has no VST3 run loop of its own (a
+// The frame an X11 editor view is attached to when the host has no VST3 run loop of its own (a
 // VST2 host): the view's timers and file-descriptor handlers run whenever the host gives the
-// editor idle time, and resize requests are passed on to a callback. Used on the editor's
-// thread only.
-class IdlePlugFrame : public IPlugFrame, public Linux::IRunLoop
+// editor idle time. Used on the editor's thread only.
+class IdlePlugFrame : public ResizingPlugFrame, public Linux::IRunLoop
 {
 public:
     using Clock = std::chrono::steady_clock;
-    // Asks the host window for the new size; true when the host resized it.
-    using ResizeRequest = std::function<bool(int32 width, int32 height)>;
 
     explicit IdlePlugFrame(ResizeRequest resize);
     virtual ~IdlePlugFrame() = default;
@@ -31,12 +27,9 @@ public:
     size_t timerCount() const { return timers.size(); }
     size_t eventHandlerCount() const { return eventHandlers.size(); }
 
-    // Owned by the wrapper that attaches the view: reference counts do not govern it.
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) SMTG_OVERRIDE;
     uint32 PLUGIN_API addRef() SMTG_OVERRIDE { return 1; }
     uint32 PLUGIN_API release() SMTG_OVERRIDE { return 1; }
-
-    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) SMTG_OVERRIDE;
 
     tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler,
                                             Linux::FileDescriptor fd) SMTG_OVERRIDE;
@@ -63,7 +56,6 @@ private:
     bool isTimerRegistered(Linux::ITimerHandler* handler) const;
     bool isEventHandlerRegistered(Linux::IEventHandler* handler) const;
 
-    ResizeRequest resizeRequest;
     std::vector<Timer> timers;
     std::vector<EventHandler> eventHandlers;
 };

@@ -20,6 +20,12 @@ namespace
 
 constexpr int32 kVstVersionAnswer = 2400;
 constexpr char kHostName[] = "VST2 host";
+// What a VST2 host hands effEditOpen: its window, of the platform's own kind.
+#ifdef _WIN32
+constexpr FIDString kHostWindowType = kPlatformTypeHWND;
+#else
+constexpr FIDString kHostWindowType = kPlatformTypeX11EmbedWindowID;
+#endif
 
 struct CanDoAnswer
 {
@@ -694,7 +700,7 @@ ProcessContext* Vst2Wrapper::readHostTime(ProcessContext& context)
 bool Vst2Wrapper::hasEditorView()
 {
     IPtr<IPlugView> probe = owned(controller->createView(ViewType::kEditor));
-    return probe && probe->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) == kResultTrue;
+    return probe && probe->isPlatformTypeSupported(kHostWindowType) == kResultTrue;
 }
 
 bool Vst2Wrapper::ensureEditorView()
@@ -717,39 +723,32 @@ VstIntPtr Vst2Wrapper::getEditorRect(ERect** rect)
 
 VstIntPtr Vst2Wrapper::openEditor(void* parentWindow)
 {
-#ifdef _WIN32
-    (void)parentWindow;
-    return 0;
-#else
     if (!parentWindow || !ensureEditorView() ||
-        editorView->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
+        editorView->isPlatformTypeSupported(kHostWindowType) != kResultTrue)
         return 0;
     closeEditor();
-    editorFrame = std::make_unique<IdlePlugFrame>(
+    editorFrame = std::make_unique<EditorFrame>(
         [this](int32 width, int32 height) {
             return hostCallback(&effect, audioMasterSizeWindow, width, height, nullptr, 0.0f) != 0;
         });
     editorView->setFrame(editorFrame.get());
-    if (editorView->attached(parentWindow, kPlatformTypeX11EmbedWindowID) != kResultOk)
+    if (editorView->attached(parentWindow, kHostWindowType) != kResultOk)
     {
         editorView->setFrame(nullptr);
         editorFrame.reset();
         return 0;
     }
     return 1;
-#endif
 }
 
 void Vst2Wrapper::closeEditor()
 {
-#ifndef _WIN32
     if (!editorFrame)
         return;
     editorView->removed();
     editorView->setFrame(nullptr);
     editorView = nullptr; // a reopened editor starts from a fresh view
     editorFrame.reset();
-#endif
 }
 
 void Vst2Wrapper::idleEditor()

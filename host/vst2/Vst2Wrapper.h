@@ -3,7 +3,7 @@
 
 #include "host/sdk/BlockParameterChanges.h"
 #ifdef _WIN32
-#include "pluginterfaces/gui/iplugview.h"
+#include "host/sdk/ResizingPlugFrame.h"
 #else
 #include "host/sdk/IdlePlugFrame.h"
 #endif
@@ -169,10 +169,14 @@ private:
     std::vector<char> chunk;
 
     IPtr<IPlugView> editorView;
-#ifndef _WIN32
-    // There is no frame for Windows host windows yet: the editor is not offered there.
-    std::unique_ptr<IdlePlugFrame> editorFrame;
+#ifdef _WIN32
+    // A Windows editor runs on its own window's messages.
+    using EditorFrame = ResizingPlugFrame;
+#else
+    // An X11 editor runs on the host's idle calls.
+    using EditorFrame = IdlePlugFrame;
 #endif
+    std::unique_ptr<EditorFrame> editorFrame;
     ERect editorRect{};
 };
 

@@ -2,6 +2,7 @@
 #include "ArtCanvas.h"
 
 #include "BoxBlur.h"
+#include "PngWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,10 +36,18 @@ double trackedWidth(cairo_t* target, std::string_view text, double trackingPx)
 } // namespace
 
 ArtCanvas::ArtCanvas(const ArtFonts& fonts, int width, int height, double density)
-    : typefaces(fonts), pixelDensity(density), widthPx(width), heightPx(height),
-      image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                       static_cast<int>(std::lround(width * density)),
-                                       static_cast<int>(std::lround(height * density))))
+    : ArtCanvas(fonts,
+                Pixels{static_cast<int>(std::lround(width * density)),
+                       static_cast<int>(std::lround(height * density))},
+                density)
+{
+}
+
+ArtCanvas::ArtCanvas(const ArtFonts& fonts, Pixels pixels, double density)
+    : typefaces(fonts), pixelDensity(density),
+      widthPx(static_cast<int>(std::lround(pixels.width / density))),
+      heightPx(static_cast<int>(std::lround(pixels.height / density))),
+      image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height))
 {
     cairo_surface_set_device_scale(image, density, density);
     cr = cairo_create(image);
@@ -177,6 +186,5 @@ void ArtCanvas::pasteFrame(const ArtCanvas& frame, int index) const
 
 bool ArtCanvas::writePng(const std::string& path) const
 {
-    cairo_surface_flush(image);
-    return cairo_surface_write_to_png(image, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return PngWriter::write(image, path);
 }

@@ -41,6 +41,13 @@ public:
     using ShapePainter = std::function<void(cairo_t*)>;
 
     ArtCanvas(const ArtFonts& fonts, int widthPx, int heightPx, double density = 1.0);
+    // A canvas of exactly that many pixels, whatever fraction of a nominal pixel they make.
+    struct Pixels
+    {
+        int width = 0;
+        int height = 0;
+    };
+    ArtCanvas(const ArtFonts& fonts, Pixels pixels, double density);
     ~ArtCanvas();
     ArtCanvas(const ArtCanvas&) = delete;
     ArtCanvas& operator=(const ArtCanvas&) = delete;

@@ -2,7 +2,6 @@
 #include "ArtworkBook.h"
 
 #include "ButtonPainter.h"
-#include "KnobPainter.h"
 #include "LogoPainter.h"
 #include "PanelPainter.h"
 #include "SwitchPainter.h"
@@ -13,12 +12,6 @@
 namespace
 {
 using Painter = ArtworkBook::Painter;
-
-Painter knob(double frameWidth, double frameHeight)
-{
-    return [=](const ArtCanvas& c, const ArtScheme&)
-    { KnobPainter::paint(c, frameWidth, frameHeight); };
-}
 
 Painter title(const std::string& text)
 {
@@ -53,9 +46,6 @@ const std::map<std::string, Painter>& book()
         {"TITLEMODULATION", title("MODULATION")},
         {"TITLEEFFECTS", title("EFFECTS")},
         {"TITLEMIX", title("MIX")},
-        {"KNOB_145", knob(180, 159)},
-        {"KNOB_114", knob(130, 115)},
-        {"KNOB_110", knob(110, 97)},
         {"METALBKGD",
          [](const ArtCanvas& c, const ArtScheme&) { PanelPainter::editorBackground(c); }},
         {"LOGOZARNIKDALE", [](const ArtCanvas& c, const ArtScheme&) { LogoPainter::makerMark(c); }},

@@ -49,21 +49,22 @@ KnobPainter::Geometry KnobPainter::geometryFor(double frameWidth, double frameHe
     return {unit, 12.5 * unit + side / 2.0, 8.0 * unit + side / 2.0, side / 2.0};
 }
 
-void KnobPainter::paint(const ArtCanvas& strip, double frameWidth, double frameHeight)
+KnobPainter::Geometry KnobPainter::geometryOf(const ArtCanvas& frame)
 {
-    const Geometry g = geometryFor(frameWidth, frameHeight);
-    const int width = static_cast<int>(frameWidth);
-    const int height = static_cast<int>(frameHeight);
-    ArtCanvas body(strip.fonts(), width, height, strip.density());
-    paintBody(body, g);
-    for (int frame = 0; frame < kFrameCount; ++frame)
-    {
-        ArtCanvas canvas(strip.fonts(), width, height, strip.density());
-        cairo_set_source_surface(canvas.context(), body.surface(), 0, 0);
-        cairo_paint(canvas.context());
-        paintPointer(canvas, g, pointerDegrees(frame));
-        strip.pasteFrame(canvas, frame);
-    }
+    // In nominal pixels: at double density a frame of 261 x 231 pixels is 130.5 x 115.5, the
+    // size of the knob the editor draws its ring around.
+    return geometryFor(cairo_image_surface_get_width(frame.surface()) / frame.density(),
+                       cairo_image_surface_get_height(frame.surface()) / frame.density());
+}
+
+void KnobPainter::paintBody(const ArtCanvas& frame)
+{
+    paintBody(frame, geometryOf(frame));
+}
+
+void KnobPainter::paintPointer(const ArtCanvas& frame, int index)
+{
+    paintPointer(frame, geometryOf(frame), pointerDegrees(index));
 }
 
 double KnobPainter::pointerDegrees(int frame)

@@ -3,12 +3,13 @@
 
 #include "ArtCanvas.h"
 
-// The knob filmstrips: 101 frames of a dark machined knob whose pointer sweeps the scale
+// The knob film strips: 101 frames of a dark machined knob whose pointer sweeps the scale
 // from 138 degrees (frame 0) to 402 degrees (frame 100), 0 at three o'clock, clockwise. The
 // editor draws the coloured value ring over the dark track around the knob, on the circle
 // its ring geometry gives (centre and radius derived from the frame size below). The ring
 // reaches its ends at values 0.04 and 0.96; the pointer follows the same curve, so that it
-// always points at the end of the ring.
+// always points at the end of the ring. The strips are stored in layers (LayeredStrips): the
+// body once, and the pointer of each frame on its own transparent canvas of the frame's size.
 class KnobPainter
 {
 public:
@@ -25,9 +26,12 @@ public:
     };
     static Geometry geometryFor(double frameWidth, double frameHeight);
 
-    static void paint(const ArtCanvas& strip, double frameWidth, double frameHeight);
+    // Each paints a canvas of one frame, its geometry taken from the canvas's size.
+    static void paintBody(const ArtCanvas& frame);
+    static void paintPointer(const ArtCanvas& frame, int index);
 
 private:
+    static Geometry geometryOf(const ArtCanvas& frame);
     static void paintBody(const ArtCanvas& canvas, const Geometry& g);
     static void paintPointer(const ArtCanvas& canvas, const Geometry& g, double degrees);
     static double pointerDegrees(int frame);

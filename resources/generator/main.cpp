@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // murmex-artgen OUTPUT_FOLDER: paints every skin image into OUTPUT_FOLDER as a PNG named
-// after its resource (NAME.PNG, and NAME@2X.PNG at twice the density), plus EmbeddedSkinImages.cpp
-// which compiles them into the library.
+// after its resource (NAME.PNG, and NAME@2X.PNG at twice the density; the knob strips in
+// layers, see LayeredStrips), plus EmbeddedSkinImages.cpp which compiles them into the Linux
+// library and EmbeddedSkinImages.rc which makes them resources of the Windows library.
 #include "ArtPalette.h"
 #include "ArtworkBook.h"
 #include "EmbeddingWriter.h"
+#include "KnobPainter.h"
 #include "editor/skin/ColourSchemes.h"
+#include "editor/skin/LayeredStrips.h"
 #include "editor/skin/SkinCatalogue.h"
 
 #include <algorithm>
@@ -22,20 +25,26 @@ namespace
 // Images painted a second time at twice the density for high-density screens: everything drawn
 // with edges and letters (about 4 MB more in the library). Noise textures and the brushed-metal
 // panels stay single: stretched, they look the same, and at double density they would add
-// megabytes. The 101-frame knob strips stay single too: at double density they would add 15 MB
-// to the library and 135 MB of pixels to decode when the first editor opens.
-constexpr std::array<std::string_view, 11> kSingleDensityImages = {"METALBKGD",
-                                                                   "GREYOUT",
-                                                                   "GREY_TEXTURE_TILE",
-                                                                   "TEXTURE_TILE",
-                                                                   "DIALOG_GENERIC_BKGD",
-                                                                   "DIALOG_OPTIONS_BKGD",
-                                                                   "DIALOG_PRESETS_BKGD",
-                                                                   "DIALOG_SAVE_PRESET_BKGD",
-                                                                   "KNOB_145",
-                                                                   "KNOB_114",
-                                                                   "KNOB_110"};
+// megabytes.
+constexpr std::array<std::string_view, 8> kSingleDensityImages = {
+    "METALBKGD",           "GREYOUT",
+    "GREY_TEXTURE_TILE",   "TEXTURE_TILE",
+    "DIALOG_GENERIC_BKGD", "DIALOG_OPTIONS_BKGD",
+    "DIALOG_PRESETS_BKGD", "DIALOG_SAVE_PRESET_BKGD"};
 constexpr double kDoubleDensity = 2.0;
+
+std::string densitySuffix(double density)
+{
+    return density == 1.0 ? ".PNG" : "@2X.PNG";
+}
+
+bool writeCanvas(const ArtCanvas& canvas, const std::string& path)
+{
+    if (canvas.writePng(path))
+        return true;
+    std::fprintf(stderr, "murmex-artgen: cannot write %s\n", path.c_str());
+    return false;
+}
 
 bool paintedAtDoubleDensity(const SkinImageSpec& spec)
 {
@@ -58,12 +67,45 @@ bool paintImage(const ArtFonts& fonts, const SkinImageSpec& spec, const ArtSchem
         sized ? static_cast<int>(std::lround(spec.height)) * spec.frames : kGreyoutImageSide;
     ArtCanvas canvas(fonts, width, height, density);
     painter(canvas, scheme);
-    if (!canvas.writePng(path))
+    return writeCanvas(canvas, path);
+}
+
+// One layer of a knob strip at both densities, each frame at the pixel size the editor asks
+// for at that scale.
+template <typename Painter>
+bool paintKnobLayer(const ArtFonts& fonts, const SkinImageSpec& spec,
+                    const std::filesystem::path& folder, const std::string& baseName,
+                    std::vector<EmbeddingWriter::File>& files, const Painter& painter)
+{
+    bool painted = true;
+    for (const double density : {1.0, kDoubleDensity})
     {
-        std::fprintf(stderr, "murmex-artgen: cannot write %s\n", path.c_str());
-        return false;
+        ArtCanvas canvas(fonts,
+                         ArtCanvas::Pixels{LayeredStrips::pixelsAt(spec.width, density),
+                                           LayeredStrips::pixelsAt(spec.height, density)},
+                         density);
+        painter(canvas);
+        const std::string resourceName =
+            baseName.substr(0, baseName.size() - 4) + densitySuffix(density);
+        const std::string path = (folder / resourceName).string();
+        files.push_back({resourceName, path});
+        painted = writeCanvas(canvas, path) && painted;
     }
-    return true;
+    return painted;
+}
+
+bool paintKnobStrip(const ArtFonts& fonts, const SkinImageSpec& spec,
+                    const std::filesystem::path& folder, std::vector<EmbeddingWriter::File>& files)
+{
+    const std::string strip = std::string(spec.name) + ".PNG";
+    bool painted = paintKnobLayer(fonts, spec, folder, LayeredStrips::bodyName(strip), files,
+                                  [](const ArtCanvas& canvas) { KnobPainter::paintBody(canvas); });
+    for (int frame = 0; frame < spec.frames; ++frame)
+        painted = paintKnobLayer(fonts, spec, folder, LayeredStrips::frameName(strip, frame), files,
+                                 [frame](const ArtCanvas& canvas)
+                                 { KnobPainter::paintPointer(canvas, frame); }) &&
+                  painted;
+    return painted;
 }
 } // namespace
 
@@ -84,13 +126,14 @@ int main(int argc, char** argv)
     std::vector<EmbeddingWriter::File> files;
     auto paint = [&](const SkinImageSpec& spec, const ArtScheme& scheme, const std::string& prefix)
     {
+        if (LayeredStrips::isLayered(spec.name))
+            return paintKnobStrip(fonts, spec, folder, files);
         bool painted = true;
         for (const double density : {1.0, kDoubleDensity})
         {
             if (density != 1.0 && !paintedAtDoubleDensity(spec))
                 continue;
-            const std::string resourceName =
-                prefix + spec.name + (density == 1.0 ? ".PNG" : "@2X.PNG");
+            const std::string resourceName = prefix + spec.name + densitySuffix(density);
             const std::string path = (folder / resourceName).string();
             files.push_back({resourceName, path});
             painted = paintImage(fonts, spec, scheme, density, path) && painted;
@@ -108,7 +151,8 @@ int main(int argc, char** argv)
         for (const SkinImageSpec& spec : kColourableSkinImages)
             ok = paint(spec, colours, kSchemePrefixes[scheme]) && ok;
     }
-    if (!EmbeddingWriter::write((folder / "EmbeddedSkinImages.cpp").string(), files))
+    if (!EmbeddingWriter::write((folder / "EmbeddedSkinImages.cpp").string(), files) ||
+        !EmbeddingWriter::writeResourceScript((folder / "EmbeddedSkinImages.rc").string(), files))
     {
         std::fprintf(stderr, "murmex-artgen: cannot write the embedding source\n");
         return 1;

@@ -10,6 +10,7 @@
 #include "editor/views/ZDGUIOnOffButton.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -88,18 +89,34 @@ double meanOf(const Grey& grey)
     return sum / static_cast<double>(grey.values.size());
 }
 
-// The view's picture at content scale 2 has clearly more fine detail than the one at content
+// The region's picture at content scale 2 has clearly more fine detail than the one at content
 // scale 1 stretched to its size, and is still the same picture.
-void expectPaintedNotStretched(const OpenEditor& single, const Kit::CView* atOne,
-                               const OpenEditor& dense, const Kit::CView* atTwo)
+void expectPaintedNotStretched(const OpenEditor& single, const Kit::CRect& atOne,
+                               const OpenEditor& dense, const Kit::CRect& atTwo)
 {
-    ASSERT_NE(atOne, nullptr);
-    ASSERT_NE(atTwo, nullptr);
-    const Grey stretched = upscaledTwice(greyOf(single, atOne->getViewSize()));
-    const Grey painted = greyOf(dense, atTwo->getViewSize());
+    const Grey stretched = upscaledTwice(greyOf(single, atOne));
+    const Grey painted = greyOf(dense, atTwo);
     ASSERT_NEAR(painted.width, stretched.width, 2);
     EXPECT_GT(edgeEnergy(painted) / edgeEnergy(stretched), 1.5);
     EXPECT_NEAR(meanOf(painted), meanOf(stretched), 3.0); // of 255
+}
+
+Kit::CRect frameRectOf(const Kit::CView* view)
+{
+    return view ? view->translateToFrame(view->getViewSize()) : Kit::CRect();
+}
+
+// The middle of a knob's face, where only the film strip shows (the value ring the editor
+// draws lies outside the knob body): a square around the ring's centre, inside the body.
+Kit::CRect knobFaceOf(const Kit::CView* knob)
+{
+    const Kit::CRect rect = frameRectOf(knob);
+    const double a = rect.getHeight() / 100.0;
+    const double side = rect.getWidth() - 24.0 * a;
+    const Kit::CPoint centre(rect.left + 12.5 * a + side / 2.0, rect.top + 8.0 * a + side / 2.0);
+    const double half = std::trunc(22.0 * a);
+    return {std::trunc(centre.x) - half, std::trunc(centre.y) - half, std::trunc(centre.x) + half,
+            std::trunc(centre.y) + half};
 }
 
 void reopenAt(OpenEditor& fixture, double contentScale)
@@ -142,9 +159,15 @@ TEST(EditorContentScale, AtContentScaleTwoTheArtworkIsPaintedAtThatDensityNotStr
     OpenEditor dense(kLargestZoom);
     reopenAt(dense, 2.0);
     ASSERT_EQ(dense.editor->getFrame()->getWidth(), 2 * single.editor->getFrame()->getWidth());
-    // Images without text of the kit's: the product logo and the power button.
-    expectPaintedNotStretched(single, single.editor->getViews().productLogo, dense,
-                              dense.editor->getViews().productLogo);
-    expectPaintedNotStretched(single, single.editor->getViews().powerButton, dense,
-                              dense.editor->getViews().powerButton);
+    // Images without text of the kit's: the product logo, the power button and a knob.
+    ASSERT_NE(single.editor->getViews().productLogo, nullptr);
+    ASSERT_NE(single.editor->getViews().powerButton, nullptr);
+    expectPaintedNotStretched(single, frameRectOf(single.editor->getViews().productLogo), dense,
+                              frameRectOf(dense.editor->getViews().productLogo));
+    expectPaintedNotStretched(single, frameRectOf(single.editor->getViews().powerButton), dense,
+                              frameRectOf(dense.editor->getViews().powerButton));
+    ASSERT_NE(single.control(kDiffusionId), nullptr);
+    ASSERT_NE(dense.control(kDiffusionId), nullptr);
+    expectPaintedNotStretched(single, knobFaceOf(single.control(kDiffusionId)), dense,
+                              knobFaceOf(dense.control(kDiffusionId)));
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 using namespace Kit;
 using KitTest::near;
 
@@ -112,6 +116,75 @@ TEST(MultiFrameBitmap, DrawsTheFrameAtItsVerticalOffset)
     }
 }
 
+namespace
+{
+// Pixels made on demand from a PNG, counting how often they are asked for.
+class OnDemandBitmap : public CBitmap
+{
+public:
+    explicit OnDemandBitmap(std::vector<uint8_t> pngBytes) : png(std::move(pngBytes)) {}
+    mutable int made = 0;
+
+protected:
+    std::shared_ptr<Platform::IPlatformBitmap> makePixels() const override
+    {
+        ++made;
+        const auto decoded = CBitmap::createFromPng(png.data(), png.size(), 4, 4);
+        return decoded ? decoded->getPlatformBitmap() : nullptr;
+    }
+
+private:
+    std::vector<uint8_t> png;
+};
+} // namespace
+
+TEST(BitmapPixelsOnDemand, AreMadeOnceByTheirFirstUse)
+{
+    const auto red = KitTest::makePixelPng(4, 4, [](int32_t, int32_t) { return kRed; });
+    struct Case
+    {
+        const char* use;
+        std::function<void(CBitmap&)> firstUse;
+    };
+    const Case cases[] = {
+        {"draw",
+         [](CBitmap& bitmap)
+         {
+             auto context = COffscreenContext::create({4, 4});
+             context->drawBitmap(&bitmap, CRect(0, 0, 4, 4));
+             EXPECT_EQ(context->getBitmap()->getPixel(1, 1), kRed);
+         }},
+        {"getPixel", [](CBitmap& bitmap) { EXPECT_EQ(bitmap.getPixel(3, 3), kRed); }},
+        {"encodePng",
+         [](CBitmap& bitmap)
+         {
+             std::vector<uint8_t> png;
+             EXPECT_TRUE(bitmap.encodePng(png));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.use);
+        auto bitmap = makeOwned<OnDemandBitmap>(red);
+        EXPECT_EQ(bitmap->made, 0);
+        c.firstUse(*bitmap);
+        EXPECT_EQ(bitmap->made, 1);
+        EXPECT_EQ(bitmap->getPixel(0, 0), kRed);
+        EXPECT_EQ(bitmap->made, 1);
+    }
+}
+
+TEST(BitmapPixelsOnDemand, PixelsThatCannotBeMadeAreNotAskedForAgain)
+{
+    // Broken art must not be decoded anew on every repaint.
+    auto broken = makeOwned<OnDemandBitmap>(std::vector<uint8_t>{1, 2, 3});
+    auto context = COffscreenContext::create({4, 4});
+    for (int repaint = 0; repaint < 3; ++repaint)
+        context->drawBitmap(broken, CRect(0, 0, 4, 4));
+    EXPECT_EQ(broken->getPixel(1, 1), kTransparentCColor);
+    EXPECT_EQ(broken->made, 1);
+}
+
 TEST(NinePartTiledBitmap, ZeroInsetsRepeatTheWholeImage)
 {
     const CColor quad[2][2] = {{kRed, kBlue}, {kWhiteCColor, CColor(0, 255, 0)}};
@@ -168,4 +241,31 @@ TEST(BitmapPng, SavedFileLoadsBackWithTheSamePixels)
         for (int32_t x = 0; x < 5; ++x)
             EXPECT_EQ(reloaded->getPixel(x, y), original->getPixel(x, y));
     EXPECT_FALSE(original->savePng("/nonexistent-folder/x.png"));
+}
+
+// A bitmap that is drawn, painted over and drawn again shows its new pixels the second time
+// (a back end keeping a copy of it on the device must notice the change), and a frame drawn
+// from a strip after another frame shows its own part.
+TEST(BitmapDrawing, AChangedSourceIsDrawnWithItsNewPixels)
+{
+    auto source = COffscreenContext::create({4, 8});
+    source->setFillColor(kWhiteCColor);
+    source->drawRect(CRect(0, 0, 4, 4), kDrawFilled);
+    source->setFillColor(kBlackCColor);
+    source->drawRect(CRect(0, 4, 4, 8), kDrawFilled);
+    source->endDraw();
+    auto target = COffscreenContext::create({4, 4});
+    target->drawBitmap(source->getBitmap(), CRect(0, 0, 4, 4), CPoint(0, 0));
+    target->endDraw();
+    EXPECT_EQ(target->getBitmap()->getPixel(1, 1), kWhiteCColor);
+    target->drawBitmap(source->getBitmap(), CRect(0, 0, 4, 4), CPoint(0, 4));
+    target->endDraw();
+    EXPECT_EQ(target->getBitmap()->getPixel(1, 1), kBlackCColor) << "the strip's second frame";
+
+    source->setFillColor(kRedCColor);
+    source->drawRect(CRect(0, 0, 4, 4), kDrawFilled);
+    source->endDraw();
+    target->drawBitmap(source->getBitmap(), CRect(0, 0, 4, 4), CPoint(0, 0));
+    target->endDraw();
+    EXPECT_EQ(target->getBitmap()->getPixel(1, 1), kRedCColor) << "the changed first frame";
 }

@@ -196,6 +196,26 @@ TEST_F(ViewTree, RepaintCoversOnlyTheInvalidatedRectangle)
     EXPECT_EQ(window->getImage()->getPixel(20, 20), CColor(0, 200, 0));
 }
 
+TEST_F(ViewTree, AViewOverhangingItsContainerRepaintsOnlyWhatTheContainerShows)
+{
+    auto* outer = new CViewContainer(CRect(10, 10, 90, 50));
+    auto* inner = new CViewContainer(CRect(20, 0, 60, 30));
+    auto* overhanging = new ProbeView(CRect(-10, 20, 30, 45));
+    inner->addView(overhanging);
+    outer->addView(inner);
+    frame->addView(outer);
+    window->render();
+
+    overhanging->invalid();
+    ASSERT_EQ(frame->getDirtyRegion().getRects().size(), 1u);
+    EXPECT_EQ(frame->getDirtyRegion().getRects()[0], CRect(30, 30, 60, 40));
+
+    inner->setViewSize(CRect(20, 0, 60, 15));
+    window->render();
+    overhanging->invalid();
+    EXPECT_TRUE(frame->getDirtyRegion().isEmpty());
+}
+
 TEST(DirtyRegion, MergesOverlapsAndDropsCoveredRectangles)
 {
     DirtyRegion region;

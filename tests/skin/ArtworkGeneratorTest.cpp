@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -20,14 +22,21 @@ TEST(ArtworkGeneratorTest, RepaintsTheEmbeddedSkinByteForByte)
     const std::string command =
         std::string("\"") + MURMEX_ARTGEN_PATH + "\" \"" + folder.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const SkinResource& resource : allSkinResources())
+    std::set<std::string> paintedNames;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".PNG")
+            paintedNames.insert(entry.path().filename().string());
+    std::set<std::string> embeddedNames;
+    for (const EmbeddedResource& resource : EmbeddedResources::all())
     {
-        std::ifstream file(folder / resource.resourceName, std::ios::binary);
+        embeddedNames.insert(resource.name);
+        std::ifstream file(folder / resource.name, std::ios::binary);
         const std::vector<uint8_t> painted{std::istreambuf_iterator<char>(file),
                                            std::istreambuf_iterator<char>()};
-        const std::span<const uint8_t> embedded = EmbeddedResources::find(resource.resourceName);
-        EXPECT_TRUE(std::equal(painted.begin(), painted.end(), embedded.begin(), embedded.end()))
-            << resource.resourceName;
+        EXPECT_FALSE(painted.empty()) << resource.name;
+        EXPECT_TRUE(std::equal(painted.begin(), painted.end(), resource.begin, resource.end))
+            << resource.name;
     }
+    EXPECT_EQ(paintedNames, embeddedNames);
     std::filesystem::remove_all(folder);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SkinTestSupport.h"
 #include "editor/skin/ColourSchemes.h"
+#include "editor/views/ZDGUIBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,16 @@ struct KnobStrip
 
 constexpr KnobStrip kKnobs[] = {
     {"KNOB_145", 180, 159}, {"KNOB_114", 130, 115}, {"KNOB_110", 110, 97}};
+constexpr int32_t kKnobFrames = 101;
+
+// The strip as the editor sees it at its stored size, each frame put together from the body
+// and that frame's pointer layer.
+Kit::SharedPointer<ZDGUIBitmap> knobStrip(const KnobStrip& knob)
+{
+    return ZDGUIBitmap::create(std::string(knob.name) + ".PNG",
+                               static_cast<int32_t>(knob.frameWidth),
+                               static_cast<int32_t>(knob.frameHeight) * kKnobFrames);
+}
 
 // Brightness of the knob face at `degrees` (0 at three o'clock, clockwise), halfway out on
 // the cap, in the given frame. The centre is the centre of the value ring the editor draws:
@@ -70,7 +81,7 @@ TEST(SkinArtworkTest, KnobPointerSweepsFromTheStartToTheEndOfTheScale)
     for (const KnobStrip& knob : kKnobs)
     {
         SCOPED_TRACE(knob.name);
-        const auto strip = decodeEmbedded(std::string(knob.name) + ".PNG");
+        const auto strip = knobStrip(knob);
         ASSERT_TRUE(strip);
         struct Case
         {
@@ -99,7 +110,7 @@ TEST(SkinArtworkTest, KnobFramesLeaveTheValueRingTrackFreeOfThePointer)
     // The pointer must stay inside the ring the editor draws; the track at the ring radius
     // looks the same in every frame.
     const KnobStrip& knob = kKnobs[1];
-    const auto strip = decodeEmbedded("KNOB_114.PNG");
+    const auto strip = knobStrip(knob);
     ASSERT_TRUE(strip);
     const double a = knob.frameHeight / 100.0;
     const double side = knob.frameWidth - 24.0 * a;

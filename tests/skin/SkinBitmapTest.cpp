@@ -36,7 +36,7 @@ TEST(ZDGUIBitmapTest, MissingResourcesYieldNoBitmap)
     EXPECT_FALSE(ZDGUIBitmap::create("", 10, 10));
     EXPECT_FALSE(ZDGUIBitmap::createNamed("NO_SUCH_IMAGE", 10, 10));
     const ZDGUIBitmap empty("NO_SUCH_IMAGE.PNG", 10, 10);
-    EXPECT_FALSE(empty.isLoaded());
+    EXPECT_FALSE(empty.hasArtwork());
     EXPECT_EQ(empty.getWidth(), 0);
     EXPECT_FALSE(ZDGUITiledBitmap::create("NO_SUCH_IMAGE.PNG", 57, 57));
 }

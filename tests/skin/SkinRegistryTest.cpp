@@ -2,6 +2,7 @@
 #include "editor/skin/SkinRegistry.h"
 #include "SkinTestSupport.h"
 #include "editor/skin/DelayHelper.h"
+#include "editor/skin/LayeredStrips.h"
 #include "editor/skin/SkinProvider.h"
 #include "resources/EmbeddedResources.h"
 
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -18,6 +21,31 @@ class SkinRegistryTest : public ::testing::Test
 protected:
     void SetUp() override { SkinRegistry::fill(); }
 };
+
+// The knob strips are stored in layers: a body and one layer per frame, each at the frame's
+// size, and each with a twin of the pixel size the editor asks for at scale 2. Returns how
+// many images the strip takes in the library.
+size_t expectLayeredStrip(const std::string& resourceName, const SkinEntry& entry, int32_t frames)
+{
+    std::vector<std::string> layers = {LayeredStrips::bodyName(resourceName)};
+    for (int32_t frame = 0; frame < frames; ++frame)
+        layers.push_back(LayeredStrips::frameName(resourceName, frame));
+    EXPECT_TRUE(EmbeddedResources::find(LayeredStrips::frameName(resourceName, frames)).empty());
+    for (const std::string& layer : layers)
+    {
+        SCOPED_TRACE(layer);
+        const PngSize size = pngSizeOf(EmbeddedResources::find(layer));
+        EXPECT_EQ(size.width, std::lround(entry.width));
+        EXPECT_EQ(size.height, std::lround(entry.height));
+        const PngSize twin =
+            pngSizeOf(EmbeddedResources::find(layer.substr(0, layer.size() - 4) + "@2X.PNG"));
+        const SkinPixelSize atTwo =
+            SkinRegistry::scaledSizeFor(resourceName.substr(0, resourceName.size() - 4), 2.0f);
+        EXPECT_EQ(twin.width, atTwo.width);
+        EXPECT_EQ(twin.height, atTwo.height);
+    }
+    return 2 * layers.size();
+}
 } // namespace
 
 TEST_F(SkinRegistryTest, EveryNameResolvesToAnEmbeddedImageOfItsNominalSizeTimesItsFrames)
@@ -25,6 +53,7 @@ TEST_F(SkinRegistryTest, EveryNameResolvesToAnEmbeddedImageOfItsNominalSizeTimes
     const std::vector<SkinResource> resources = allSkinResources();
     std::set<std::string> resolved;
     std::set<std::string> doubled;
+    size_t layeredImages = 0;
     for (int32_t scheme = 0; scheme < 6; ++scheme)
     {
         for (const auto* entries :
@@ -33,14 +62,20 @@ TEST_F(SkinRegistryTest, EveryNameResolvesToAnEmbeddedImageOfItsNominalSizeTimes
             for (const auto& [name, entry] : *entries)
             {
                 const std::string resourceName = SkinRegistry::resourceNameFor(name, scheme);
-                const PngSize size = pngSizeOf(EmbeddedResources::find(resourceName));
                 SCOPED_TRACE(resourceName);
-                ASSERT_GT(size.width, 0) << "missing from the library";
-                resolved.insert(resourceName);
                 const auto spec = std::find_if(resources.begin(), resources.end(),
                                                [&](const SkinResource& resource)
                                                { return resource.resourceName == resourceName; });
                 ASSERT_NE(spec, resources.end());
+                if (LayeredStrips::isLayered(name))
+                {
+                    if (resolved.insert(resourceName).second)
+                        layeredImages += expectLayeredStrip(resourceName, entry, spec->spec.frames);
+                    continue;
+                }
+                const PngSize size = pngSizeOf(EmbeddedResources::find(resourceName));
+                ASSERT_GT(size.width, 0) << "missing from the library";
+                resolved.insert(resourceName);
                 if (entry.width == 0) // "GREYOUT" is stretched by its user: any size will do
                     continue;
                 EXPECT_EQ(size.width, std::lround(entry.width));
@@ -59,14 +94,16 @@ TEST_F(SkinRegistryTest, EveryNameResolvesToAnEmbeddedImageOfItsNominalSizeTimes
         }
     }
     // 37 plain images and 20 colourable ones in six schemes; 27 plain and 19 colourable ones
-    // also at double density (not the knob strips, noise textures and brushed-metal panels);
-    // nothing else.
+    // also at double density (not the noise textures and brushed-metal panels); the three
+    // knob strips in 102 layers at both densities; nothing else.
     EXPECT_EQ(resolved.size(), 157u);
     EXPECT_EQ(doubled.size(), 27u + 19u * 6u);
+    EXPECT_EQ(layeredImages, 3u * 102u * 2u);
     EXPECT_TRUE(doubled.contains("LOGOPRODUCT@2X.PNG"));
     EXPECT_TRUE(doubled.contains("BLUE_BUTTONPOWER@2X.PNG"));
     EXPECT_FALSE(doubled.contains("METALBKGD@2X.PNG"));
-    EXPECT_EQ(EmbeddedResources::all().size(), resolved.size() + doubled.size());
+    EXPECT_EQ(EmbeddedResources::all().size(),
+              resolved.size() - LayeredStrips::kNames.size() + doubled.size() + layeredImages);
 }
 
 TEST_F(SkinRegistryTest, RegistryHoldsTheCataloguedSizes)

@@ -4,8 +4,9 @@ cmake_minimum_required(VERSION 3.25)
 # Fails unless the DLL exports exactly the four plug-in entry points and imports from
 # Windows system DLLs only (a MinGW runtime DLL would be missing on the user's machine).
 set(expected_exports ExitDll GetPluginFactory InitDll VSTPluginMain)
-set(system_dlls ADVAPI32.DLL COMDLG32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL
-    OLEAUT32.DLL SHELL32.DLL SHLWAPI.DLL USER32.DLL UCRTBASE.DLL)
+# The editor draws with Direct2D, sets text with DirectWrite and decodes PNG with WIC.
+set(system_dlls ADVAPI32.DLL COMDLG32.DLL D2D1.DLL DWRITE.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL
+    OLE32.DLL OLEAUT32.DLL SHELL32.DLL SHLWAPI.DLL USER32.DLL UCRTBASE.DLL WINDOWSCODECS.DLL)
 
 execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

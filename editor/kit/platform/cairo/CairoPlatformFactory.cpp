@@ -5,8 +5,7 @@
 #include "editor/kit/platform/cairo/CairoBitmap.h"
 #include "editor/kit/platform/cairo/CairoGraphics.h"
 #include "editor/kit/platform/cairo/PangoFont.h"
-
-#include <cstring>
+#include "editor/kit/platform/cairo/PngDecoder.h"
 
 namespace Kit::Platform
 {
@@ -15,23 +14,6 @@ namespace
 {
 
 constexpr int32_t kMaximumSidePixels = 32767;
-
-struct MemoryReader
-{
-    const uint8_t* data;
-    size_t size;
-    size_t position;
-};
-
-cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int length)
-{
-    auto* reader = static_cast<MemoryReader*>(closure);
-    if (reader->size - reader->position < length)
-        return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(out, reader->data + reader->position, length);
-    reader->position += length;
-    return CAIRO_STATUS_SUCCESS;
-}
 
 bool validSize(int32_t width, int32_t height)
 {
@@ -86,20 +68,12 @@ std::shared_ptr<IPlatformBitmap> decodePng(const uint8_t* data, size_t size, int
 {
     if (!data || size == 0 || !validSize(width, height))
         return nullptr;
-    MemoryReader reader{data, size, 0};
-    cairo_surface_t* decoded = cairo_image_surface_create_from_png_stream(readFromMemory, &reader);
-    if (cairo_surface_status(decoded) != CAIRO_STATUS_SUCCESS)
-    {
-        cairo_surface_destroy(decoded);
+    cairo_surface_t* decoded = PngDecoder::decode(data, size, kMaximumSidePixels);
+    if (!decoded)
         return nullptr;
-    }
-    // The reader keeps a copy of the PNG bytes on the surface for vector output; pixels drawn on
-    // screen never need it.
-    cairo_surface_set_mime_data(decoded, CAIRO_MIME_TYPE_PNG, nullptr, 0, nullptr, nullptr);
     // Art that already has the requested size (the skin at 200 %) is kept as decoded: a
     // second surface and a copy of every pixel would double what opening the editor costs.
-    if (cairo_image_surface_get_format(decoded) == CAIRO_FORMAT_ARGB32 &&
-        cairo_image_surface_get_width(decoded) == width &&
+    if (cairo_image_surface_get_width(decoded) == width &&
         cairo_image_surface_get_height(decoded) == height)
         return std::make_shared<CairoBitmap>(decoded);
     cairo_surface_t* target = createImageSurface(width, height);

@@ -71,6 +71,7 @@ void Direct2DGraphics::end()
     if (clip)
         target->PopAxisAlignedClip();
     target->EndDraw();
+    ++drawing->drawingsWritten;
 }
 
 void Direct2DGraphics::setClip(const CRect& deviceRect)
@@ -160,12 +161,38 @@ void Direct2DGraphics::drawCaps(const GraphicsPath& path, const StrokeStyle& sty
     }
 }
 
-ComPointer<ID2D1Bitmap> Direct2DGraphics::deviceBitmapOf(const IPlatformBitmap& bitmap)
+ComPointer<ID2D1Bitmap> Direct2DGraphics::deviceBitmapOf(const IPlatformBitmap& bitmap,
+                                                         const WICRect& area)
 {
+    // A tile of its own, which the brush repeats.
     static_cast<const WicBitmap&>(bitmap).finishDrawing();
+    ComPointer<IWICBitmapClipper> part;
     ComPointer<ID2D1Bitmap> deviceBitmap;
-    target->CreateBitmapFromWicBitmap(pixelsOf(bitmap), nullptr, deviceBitmap.put());
+    if (FAILED(Win32Factories::imaging()->CreateBitmapClipper(part.put())) ||
+        FAILED(part->Initialize(pixelsOf(bitmap), &area)) ||
+        FAILED(target->CreateBitmapFromWicBitmap(part.get(), nullptr, deviceBitmap.put())))
+        return {};
     return deviceBitmap;
+}
+
+ID2D1Bitmap* Direct2DGraphics::cachedDeviceBitmapOf(const IPlatformBitmap& bitmap)
+{
+    // Bitmaps that are gone leave their copies behind until there are many.
+    constexpr size_t kPruneAbove = 256;
+    const auto& source = static_cast<const WicBitmap&>(bitmap);
+    source.finishDrawing();
+    const std::shared_ptr<WicBitmap::DrawingLink>& link = source.getDrawingLink();
+    DeviceCopy& copy = deviceCopies[link.get()];
+    if (copy.bitmap && copy.source.lock() == link && copy.drawingsWritten == link->drawingsWritten)
+        return copy.bitmap.get();
+    copy = DeviceCopy{link, link->drawingsWritten, {}};
+    if (FAILED(target->CreateBitmapFromWicBitmap(source.getPixels(), nullptr, copy.bitmap.put())))
+        return nullptr;
+    ID2D1Bitmap* uploaded = copy.bitmap.get();
+    if (deviceCopies.size() > kPruneAbove)
+        std::erase_if(deviceCopies,
+                      [](const auto& entry) { return entry.second.source.expired(); });
+    return uploaded;
 }
 
 void Direct2DGraphics::drawBitmap(const IPlatformBitmap& bitmap, const CRect& dest,
@@ -182,13 +209,13 @@ void Direct2DGraphics::drawBitmap(const IPlatformBitmap& bitmap, const CRect& de
                         std::min<double>(source.bottom, bitmap.getHeight()));
     if (covered.isEmpty())
         return;
-    ComPointer<ID2D1Bitmap> deviceBitmap = deviceBitmapOf(bitmap);
+    ID2D1Bitmap* deviceBitmap = cachedDeviceBitmapOf(bitmap);
     if (!deviceBitmap)
         return;
     CRect painted = covered;
     painted.offset(dest.left - sourceOffset.x, dest.top - sourceOffset.y);
     const D2D1_RECT_F from = rectOf(covered);
-    drawTarget()->DrawBitmap(deviceBitmap.get(), rectOf(painted), std::min(alpha, 1.0f),
+    drawTarget()->DrawBitmap(deviceBitmap, rectOf(painted), std::min(alpha, 1.0f),
                              D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &from);
 }
 
@@ -197,15 +224,11 @@ void Direct2DGraphics::drawBitmapTiled(const IPlatformBitmap& bitmap, const CRec
 {
     if (!target || alpha <= 0 || source.isEmpty() || dest.isEmpty())
         return;
-    ComPointer<IWICBitmapClipper> tile;
     const WICRect area{static_cast<INT>(source.left), static_cast<INT>(source.top),
                        static_cast<INT>(source.getWidth()), static_cast<INT>(source.getHeight())};
-    ComPointer<ID2D1Bitmap> deviceTile;
+    ComPointer<ID2D1Bitmap> deviceTile = deviceBitmapOf(bitmap, area);
     ComPointer<ID2D1BitmapBrush> brush;
-    static_cast<const WicBitmap&>(bitmap).finishDrawing();
-    if (FAILED(Win32Factories::imaging()->CreateBitmapClipper(tile.put())) ||
-        FAILED(tile->Initialize(pixelsOf(bitmap), &area)) ||
-        FAILED(target->CreateBitmapFromWicBitmap(tile.get(), nullptr, deviceTile.put())) ||
+    if (!deviceTile ||
         FAILED(target->CreateBitmapBrush(
             deviceTile.get(),
             D2D1::BitmapBrushProperties(D2D1_EXTEND_MODE_WRAP, D2D1_EXTEND_MODE_WRAP,
@@ -233,6 +256,13 @@ void Direct2DGraphics::drawText(const IPlatformFont& font, std::string_view utf8
     drawTarget()->DrawTextLayout(D2D1::Point2F(static_cast<FLOAT>(baseline.x),
                                                static_cast<FLOAT>(baseline.y - line.baseline)),
                                  layout.get(), brush.get());
+}
+
+void Direct2DGraphics::setDeviceOrigin(const CPoint& origin)
+{
+    if (target)
+        target->SetTransform(D2D1::Matrix3x2F::Translation(static_cast<FLOAT>(-origin.x),
+                                                           static_cast<FLOAT>(-origin.y)));
 }
 
 void Direct2DGraphics::flush()

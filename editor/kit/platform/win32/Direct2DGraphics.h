@@ -7,6 +7,7 @@
 
 #include <d2d1.h>
 #include <optional>
+#include <unordered_map>
 
 namespace Kit::Platform
 {
@@ -35,12 +36,19 @@ public:
                   const CColor& color) override;
     void flush() override;
 
+    // Device pixel origin goes to the target's top-left corner: a target smaller than the
+    // surface drawn holds the part of it from there on.
+    void setDeviceOrigin(const CPoint& origin);
+
 private:
     void begin();
     void end();
     ComPointer<ID2D1SolidColorBrush> brushOf(const CColor& color);
     void drawCaps(const GraphicsPath& path, const StrokeStyle& style, ID2D1Brush* brush);
-    ComPointer<ID2D1Bitmap> deviceBitmapOf(const IPlatformBitmap& bitmap);
+    ComPointer<ID2D1Bitmap> deviceBitmapOf(const IPlatformBitmap& bitmap, const WICRect& area);
+    // The whole bitmap on the device, uploaded once for as long as its pixels stay the same:
+    // every frame of a knob strip drawn from one upload.
+    ID2D1Bitmap* cachedDeviceBitmapOf(const IPlatformBitmap& bitmap);
     // The target, for an operation that changes pixels.
     ID2D1RenderTarget* drawTarget();
 
@@ -48,6 +56,13 @@ private:
     std::shared_ptr<WicBitmap::DrawingLink> drawing;
     bool drawnSinceFlush = false;
     std::optional<D2D1_RECT_F> clip;
+    struct DeviceCopy
+    {
+        std::weak_ptr<WicBitmap::DrawingLink> source;
+        uint64_t drawingsWritten;
+        ComPointer<ID2D1Bitmap> bitmap;
+    };
+    std::unordered_map<const WicBitmap::DrawingLink*, DeviceCopy> deviceCopies;
 };
 
 } // namespace Kit::Platform

@@ -34,6 +34,9 @@ public:
     struct DrawingLink
     {
         Direct2DGraphics* graphics = nullptr;
+        // Counts the drawings written into the pixels, so that copies on a device can tell
+        // when they are out of date.
+        uint64_t drawingsWritten = 0;
     };
     const std::shared_ptr<DrawingLink>& getDrawingLink() const { return drawing; }
     // Writes what the graphics drawing into this bitmap has drawn so far.

@@ -1,19 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Windows has no window back end for the kit yet: only drawing (Direct2D, DirectWrite,
-// WIC) is there. Frames cannot open on a window, and say so the documented way.
+// Frames open as child windows of the host's HWND; their timers run on a message-only window,
+// since Windows hosts offer no run loop of their own.
 #include "editor/kit/platform/WindowFactory.h"
+
+#include "editor/kit/platform/win32/Win32RunLoop.h"
+#include "editor/kit/platform/win32/Win32Window.h"
 
 namespace Kit::Platform
 {
 
-std::unique_ptr<IPlatformWindow> createChildWindow(CFrame&, void*, IRunLoop&)
+std::unique_ptr<IPlatformWindow> createChildWindow(CFrame& frame, void* parentWindow, IRunLoop&)
+{
+    return Win32Window::create(frame, static_cast<HWND>(parentWindow));
+}
+
+// Stand-alone programs (the kit's tools) are not built for Windows.
+std::unique_ptr<IHostWindow> createHostWindow(const std::string&, int32_t, int32_t, IRunLoop&)
 {
     return nullptr;
 }
 
-std::unique_ptr<IHostWindow> createHostWindow(const std::string&, int32_t, int32_t, IRunLoop&)
+std::unique_ptr<IRunLoop> createSystemRunLoop()
 {
-    return nullptr;
+    return Win32RunLoop::create();
 }
 
 } // namespace Kit::Platform

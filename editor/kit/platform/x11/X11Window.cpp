@@ -106,6 +106,12 @@ std::unique_ptr<IPlatformWindow> createChildWindow(CFrame& frame, void* parentWi
         frame, static_cast<::Window>(reinterpret_cast<uintptr_t>(parentWindow)), runLoop);
 }
 
+// X11 hosts hand their run loop to the editor; stand-alone programs run a PollRunLoop.
+std::unique_ptr<IRunLoop> createSystemRunLoop()
+{
+    return nullptr;
+}
+
 std::unique_ptr<X11Window> X11Window::create(CFrame& frame, ::Window parent, IRunLoop& runLoop)
 {
     Display* display = XOpenDisplay(nullptr);
