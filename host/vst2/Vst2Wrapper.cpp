@@ -22,9 +22,9 @@ constexpr int32 kVstVersionAnswer = 2400;
 constexpr char kHostName[] = "VST2 host";
 // What a VST2 host hands effEditOpen: its window, of the platform's own kind.
 #ifdef _WIN32
-constexpr FIDString kHostWindowType = kPlatformTypeHWND;
+const FIDString kHostWindowType = kPlatformTypeHWND;
 #else
-constexpr FIDString kHostWindowType = kPlatformTypeX11EmbedWindowID;
+const FIDString kHostWindowType = kPlatformTypeX11EmbedWindowID;
 #endif
 
 struct CanDoAnswer
