@@ -9,15 +9,17 @@ public:
     void prepare(double sampleRate, double timeSeconds, double value);
     double step(double target)
     {
-        current = target * oneMinusCoefficient + coefficient * current;
+        current = nextValue(target);
         return current;
+    }
+    // The value step would move to.
+    double nextValue(double target) const
+    {
+        return target * oneMinusCoefficient + coefficient * current;
     }
     // True when a step toward `target` would leave the state exactly as it is, so that every
     // further step would too.
-    bool isSettledAt(double target) const
-    {
-        return target * oneMinusCoefficient + coefficient * current == current;
-    }
+    bool isSettledAt(double target) const { return nextValue(target) == current; }
     double state() const { return current; }
 
 private:

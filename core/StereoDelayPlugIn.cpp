@@ -274,18 +274,23 @@ void StereoDelayPlugIn::processFrames(Sample** inputs, Sample** outputs, uint32_
             if (frame == frames)
                 return;
         }
-        const uint32_t chunk = std::min(frames - frame, chunkLimit(gliding, mayFallAsleep));
-        if (gliding)
+        // A glide that no longer moves the engine (every smoother within 0.001 of its target,
+        // where it stays while the targets hold) only advances its smoothers.
+        const bool driving = gliding && parameterSmoothingDrives();
+        const uint32_t chunk = std::min(frames - frame, chunkLimit(driving, mayFallAsleep));
+        if (driving)
             advanceParameterSmoothing();
+        else if (gliding)
+            coastParameterSmoothing(chunk);
         processChunk(inLeft + frame, inRight + frame, outLeft + frame,
                      outRight ? outRight + frame : nullptr, chunk, powerOn);
         frame += chunk;
     }
 }
 
-uint32_t StereoDelayPlugIn::chunkLimit(bool gliding, bool mayFallAsleep) const
+uint32_t StereoDelayPlugIn::chunkLimit(bool driving, bool mayFallAsleep) const
 {
-    if (gliding)
+    if (driving)
         return 1; // a glide moves the engine's settings every frame
     return static_cast<uint32_t>(mayFallAsleep ? engine.framesBeforePossibleSleep()
                                                : kMaxChunkFrames);
@@ -303,7 +308,7 @@ void StereoDelayPlugIn::processChunk(const Sample* inLeft, const Sample* inRight
     }
     engine.processChunk(static_cast<int32_t>(frames));
     // Without power the outputs receive the input unchanged, while the engine still runs.
-    const ZarnikCore::StereoChunk& result = powerOn ? engine.output : engine.input;
+    const ZarnikCore::StereoChunk& result = powerOn ? engine.output() : engine.input;
     for (uint32_t i = 0; i < frames; ++i)
         outLeft[i] = static_cast<Sample>(result.left[i]);
     if (outRight)
@@ -386,6 +391,34 @@ bool StereoDelayPlugIn::parameterSmoothingSettled() const
             return false;
     }
     return true;
+}
+
+bool StereoDelayPlugIn::parameterSmoothingDrives() const
+{
+    for (size_t i = 0; i < kSmoothedControlCount; ++i)
+    {
+        const SmoothedControl& control = smoothedControls()[i];
+        if (!control.glides(*this))
+            continue;
+        const double target = control.target(*this);
+        if (std::abs(smoothers[i].nextValue(target) - target) > kGlideSettledDistance)
+            return true;
+    }
+    return false;
+}
+
+void StereoDelayPlugIn::coastParameterSmoothing(uint32_t frames)
+{
+    for (size_t i = 0; i < kSmoothedControlCount; ++i)
+    {
+        const SmoothedControl& control = smoothedControls()[i];
+        if (!control.glides(*this))
+            continue;
+        const double target = control.target(*this);
+        // Steps past the smoother's resting point would change nothing.
+        for (uint32_t n = 0; n < frames && !smoothers[i].isSettledAt(target); ++n)
+            smoothers[i].step(target);
+    }
 }
 
 void StereoDelayPlugIn::advanceParameterSmoothing()

@@ -62,6 +62,11 @@ public:
 
     void applyAllControls();
     void advanceParameterSmoothing();
+    // True when advanceParameterSmoothing would move the engine on the next frame; while the
+    // targets hold, a glide that stops moving it never moves it again.
+    bool parameterSmoothingDrives() const;
+    // advanceParameterSmoothing for `frames` frames of a glide that no longer moves the engine.
+    void coastParameterSmoothing(uint32_t frames);
     // True when no smoother would move: advanceParameterSmoothing would change nothing.
     bool parameterSmoothingSettled() const;
     void setupModulation();
@@ -137,7 +142,7 @@ private:
     bool processHostBuffers(Sample** inputs, Sample** outputs, uint32_t channels, uint32_t frames);
     template <typename Sample>
     void processFrames(Sample** inputs, Sample** outputs, uint32_t channels, uint32_t frames);
-    uint32_t chunkLimit(bool gliding, bool mayFallAsleep) const;
+    uint32_t chunkLimit(bool driving, bool mayFallAsleep) const;
     // Up to kMaxChunkFrames frames through the engine.
     template <typename Sample>
     void processChunk(const Sample* inLeft, const Sample* inRight, Sample* outLeft,

@@ -385,6 +385,7 @@ void DelayEngine::processChunk(int32_t frames)
 {
     frames = std::clamp(frames, 0, maxChunkFrames);
     applyInputGain(frames);
+    bool mixed = false;
     if (echoesFeedBackWithinChunk())
         routeFrameByFrame(frames);
     else
@@ -392,9 +393,13 @@ void DelayEngine::processChunk(int32_t frames)
         const int32_t writeIndexLeft = left.writeIndex;
         const int32_t writeIndexRight = right.writeIndex;
         stepLines(frames);
-        trackLevelsAndReverse(frames, writeIndexLeft, writeIndexRight);
+        // The level pass waits on its detectors from frame to frame; a mix straight after the
+        // lines fills those waits.
+        mixed = mixFollowsLines();
+        trackLevelsAndReverse(frames, writeIndexLeft, writeIndexRight, mixed);
     }
-    applyFeedForwardEffects(frames);
+    if (!mixed)
+        applyFeedForwardEffects(frames);
     trackSleep(frames);
     applyOutputGain(frames);
 }
@@ -404,17 +409,24 @@ void DelayEngine::processSample(double inL, double inR, double* outL, double* ou
     input.left[0] = inL;
     input.right[0] = inR;
     processChunk(1);
-    *outL = output.left[0];
-    *outR = output.right[0];
+    *outL = output().left[0];
+    *outR = output().right[0];
 }
 
 void DelayEngine::applyInputGain(int32_t frames)
 {
+    // At unity gain the input is its own gained copy, bit for bit.
+    if (inputGain == 1.0)
+    {
+        dry = &input;
+        return;
+    }
     for (int32_t i = 0; i < frames; ++i)
     {
-        dry.left[i] = input.left[i] * inputGain;
-        dry.right[i] = input.right[i] * inputGain;
+        gainedInput.left[i] = input.left[i] * inputGain;
+        gainedInput.right[i] = input.right[i] * inputGain;
     }
+    dry = &gainedInput;
 }
 
 // Audible reverse mixes the reverse state into the line outputs, and a feedback above 1 lets
@@ -430,8 +442,8 @@ void DelayEngine::routeFrameByFrame(int32_t frames)
     LevelRun levels = startLevelRun();
     for (int32_t i = 0; i < frames; ++i)
     {
-        const double xL = dry.left[i];
-        const double xR = dry.right[i];
+        const double xL = dry->left[i];
+        const double xR = dry->right[i];
         setInputLevel(measureInput(levels, xL, xR));
         if (lowCutActive || highCutActive)
             filterFeedback(xL, xR);
@@ -452,50 +464,123 @@ void DelayEngine::stepLines(int32_t frames)
         for (int32_t i = 0; i < frames; ++i)
         {
             if (lowCutActive || highCutActive)
-                filterFeedback(dry.left[i], dry.right[i]);
-            route<false>(dry.left[i], dry.right[i], processed.left[i], processed.right[i]);
+                filterFeedback(dry->left[i], dry->right[i]);
+            route<false>(dry->left[i], dry->right[i], processed.left[i], processed.right[i]);
             delayed.left[i] = left.pending;
             delayed.right[i] = right.pending;
         }
         return;
     }
-    const StereoChunk* recorded = &dry;
+    const StereoChunk* recorded = dry;
     if (outputMode == OutputMode::midSide)
     {
         for (int32_t i = 0; i < frames; ++i)
             std::tie(lineInput.left[i], lineInput.right[i]) =
-                midSideLineInputs(dry.left[i], dry.right[i]);
+                midSideLineInputs(dry->left[i], dry->right[i]);
         recorded = &lineInput;
     }
     left.stepRun(recorded->left, processed.left, delayed.left, frames);
     right.stepRun(recorded->right, processed.right, delayed.right, frames);
 }
 
+bool DelayEngine::mixFollowsLines() const
+{
+    return !(overdrive > 0.0) && !(diffusion.amount > 0.0) && !(ducking > 0.0) && !gateActive &&
+           modType == Modulation::off;
+}
+
 void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
-                                        int32_t writeIndexRight)
+                                        int32_t writeIndexRight, bool alsoMix)
 {
     // Each frame's reverse update reads that frame's input level and the echo envelope
-    // measured one frame before: the levels first, then the reverse state.
+    // measured one frame before: the levels first, then the reverse state. The levels of
+    // every frame are worked out only when a line's reverse state may change within the run.
     if (frames <= 0)
         return;
-    alignas(16) double inputLevels[maxChunkFrames];
-    alignas(16) double envelopesLeft[maxChunkFrames + 1];
-    alignas(16) double envelopesRight[maxChunkFrames + 1];
-    envelopesLeft[0] = left.echoEnvelope;
-    envelopesRight[0] = right.echoEnvelope;
     LevelRun levels = startLevelRun();
-    EchoLevels echoLevels{};
+    const LevelRun start = levels;
+    const bool flushTiny = !levels.staysNormalWithin(frames);
+    // The pass keeps nothing per frame: stores beside its loads could stall it when their
+    // addresses happen to match in the low bits.
+    const __m128d echoMeanSquares =
+        alsoMix ? levelPass<true, false>(levels, flushTiny, frames, nullptr, nullptr)
+                : levelPass<false, false>(levels, flushTiny, frames, nullptr, nullptr);
+    levels.input.settleLevels();
+    levels.echoEnvelope.settleLevels();
+    levels.store();
+    const double inputFloor = levels.input.meanLevelFloor();
+    const double envelopeFloor = levels.echoEnvelope.meanLevelFloor();
+    const bool leftSkipped = left.skipRunAboveFloors(inputFloor, envelopeFloor, frames);
+    const bool rightSkipped = right.skipRunAboveFloors(inputFloor, envelopeFloor, frames);
+    if (!leftSkipped || !rightSkipped)
+    {
+        // The same pass again from the same start, keeping each frame's mean squares.
+        alignas(16) __m128d inputMeanSquares[maxChunkFrames];
+        alignas(16) __m128d envelopeMeanSquares[maxChunkFrames];
+        LevelRun replay = start;
+        levelPass<false, true>(replay, flushTiny, frames, inputMeanSquares, envelopeMeanSquares);
+        alignas(16) double inputLevels[maxChunkFrames];
+        alignas(16) double envelopesLeft[maxChunkFrames + 1];
+        alignas(16) double envelopesRight[maxChunkFrames + 1];
+        envelopesLeft[0] = left.echoEnvelope;
+        envelopesRight[0] = right.echoEnvelope;
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            inputLevels[i] = meanOfLanes(_mm_sqrt_pd(inputMeanSquares[i]));
+            envelopesLeft[i + 1] = envelopesRight[i + 1] =
+                meanOfLanes(_mm_sqrt_pd(envelopeMeanSquares[i]));
+        }
+        if (!leftSkipped)
+            left.trackReverseRun(inputLevels, envelopesLeft, writeIndexLeft, frames);
+        if (!rightSkipped)
+            right.trackReverseRun(inputLevels, envelopesRight, writeIndexRight, frames);
+    }
+    setInputLevel(meanOfLanes(levels.input.levels()));
+    setEchoLevels({echoMeanSquares, meanOfLanes(levels.echoEnvelope.levels())});
+}
+
+template <bool mixing, bool keeping>
+__m128d DelayEngine::levelPass(LevelRun& levels, bool flushTiny, int32_t frames,
+                               __m128d* inputMeanSquares, __m128d* envelopeMeanSquares)
+{
+    return flushTiny ? measureLevels<true, mixing, keeping>(levels, frames, inputMeanSquares,
+                                                            envelopeMeanSquares)
+                     : measureLevels<false, mixing, keeping>(levels, frames, inputMeanSquares,
+                                                             envelopeMeanSquares);
+}
+
+template <bool flushTiny, bool mixing, bool keeping>
+__m128d DelayEngine::measureLevels(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
+                                   __m128d* envelopeMeanSquares)
+{
+    const MixGains gains = mixGains();
+    const __m128d wetGains = _mm_set1_pd(gains.wet);
+    const __m128d dryGains = _mm_set1_pd(gains.dry);
+    __m128d echoMeanSquares = _mm_setzero_pd();
     for (int32_t i = 0; i < frames; ++i)
     {
-        inputLevels[i] = measureInput(levels, dry.left[i], dry.right[i]);
-        echoLevels = measureEchoes(levels, delayed.left[i], delayed.right[i]);
-        envelopesLeft[i + 1] = envelopesRight[i + 1] = echoLevels.envelope;
+        // The six detectors are all RMS: each sample is squared once for them.
+        const __m128d x = _mm_set_pd(dry->right[i], dry->left[i]);
+        if constexpr (mixing)
+        {
+            const __m128d wet = _mm_set_pd(processed.right[i], processed.left[i]);
+            const __m128d mixed = wetGains * wet + dryGains * x;
+            _mm_storel_pd(processed.left + i, mixed);
+            _mm_storeh_pd(processed.right + i, mixed);
+        }
+        const __m128d echo = _mm_set_pd(delayed.right[i], delayed.left[i]);
+        const __m128d echoSquares = echo * echo;
+        const __m128d inputMeanSquare = levels.input.trackRectified<flushTiny>(x * x);
+        echoMeanSquares = levels.echoLevel.trackRectified<flushTiny>(echoSquares);
+        const __m128d envelopeMeanSquare =
+            levels.echoEnvelope.trackRectified<flushTiny>(echoSquares);
+        if constexpr (keeping)
+        {
+            inputMeanSquares[i] = inputMeanSquare;
+            envelopeMeanSquares[i] = envelopeMeanSquare;
+        }
     }
-    levels.store();
-    left.trackReverseRun(inputLevels, envelopesLeft, writeIndexLeft, frames);
-    right.trackReverseRun(inputLevels, envelopesRight, writeIndexRight, frames);
-    setInputLevel(inputLevels[frames - 1]);
-    setEchoLevels(echoLevels);
+    return echoMeanSquares;
 }
 
 DelayEngine::LevelRun DelayEngine::startLevelRun()
@@ -611,7 +696,7 @@ void DelayEngine::applyDiffusion(int32_t frames)
 void DelayEngine::applyDucking(int32_t frames)
 {
     ducker.thresholdDb = ducking * duckingRangeDb;
-    ducker.processRun(dry.left, dry.right, processed.left, processed.right, frames);
+    ducker.processRun(dry->left, dry->right, processed.left, processed.right, frames);
 }
 
 void DelayEngine::applyGate(int32_t frames)
@@ -650,16 +735,25 @@ void DelayEngine::applyGate(int32_t frames)
     }
 }
 
-void DelayEngine::mix(int32_t frames)
+DelayEngine::MixGains DelayEngine::mixGains() const
 {
     // Equal at 50 % (both 0.7), dry only at 0 %, wet only at 100 %.
-    const double wetGain = wet <= 0.5 ? 1.4 * wet : 0.6 * wet + 0.4;
-    const double dryGain = wet <= 0.5 ? 1.0 - 0.6 * wet : 1.4 - 1.4 * wet;
-    for (int32_t i = 0; i < frames; ++i)
+    if (wet <= 0.5)
+        return {1.4 * wet, 1.0 - 0.6 * wet};
+    return {0.6 * wet + 0.4, 1.4 - 1.4 * wet};
+}
+
+void DelayEngine::mix(int32_t frames)
+{
+    const auto [wetGain, dryGain] = mixGains();
+    // The dry signal is another chunk than the processed one.
+    const auto mixChannel = [&](double* __restrict wetSamples, const double* __restrict drySamples)
     {
-        processed.left[i] = wetGain * processed.left[i] + dryGain * dry.left[i];
-        processed.right[i] = wetGain * processed.right[i] + dryGain * dry.right[i];
-    }
+        for (int32_t i = 0; i < frames; ++i)
+            wetSamples[i] = wetGain * wetSamples[i] + dryGain * drySamples[i];
+    };
+    mixChannel(processed.left, dry->left);
+    mixChannel(processed.right, dry->right);
 }
 
 void DelayEngine::modulate(int32_t frames)
@@ -773,11 +867,17 @@ void DelayEngine::detectSleep(double wL, double wR)
 
 void DelayEngine::applyOutputGain(int32_t frames)
 {
+    if (outputGain == 1.0)
+    {
+        result = &processed;
+        return;
+    }
     for (int32_t i = 0; i < frames; ++i)
     {
-        output.left[i] = processed.left[i] * outputGain;
-        output.right[i] = processed.right[i] * outputGain;
+        gainedOutput.left[i] = processed.left[i] * outputGain;
+        gainedOutput.right[i] = processed.right[i] * outputGain;
     }
+    result = &gainedOutput;
 }
 
 } // namespace ZarnikCore

@@ -69,16 +69,16 @@ public:
     static constexpr int32_t maxChunkFrames = StereoChunk::capacity;
 
     // The frames of the chunk being processed: the caller fills `input` (before the input
-    // gain) and reads `output` (after the output gain).
+    // gain) and reads output() (after the output gain).
     StereoChunk input;
-    StereoChunk output;
+    const StereoChunk& output() const { return *result; }
 
     DelayEngine();
 
     void prepareEngine(int32_t bufferSamples, double sampleRateHz);
     // Silences both echo lines (keeping their delays) and puts the engine to sleep.
     void clearLines();
-    // Processes the first `frames` (1..maxChunkFrames) frames of `input` into `output`, with
+    // Processes the first `frames` (1..maxChunkFrames) frames of `input` into output(), with
     // the same result as processSample on each frame in turn: every stage runs over the chunk
     // before the next one, which only reorders work that does not feed back within it.
     void processChunk(int32_t frames);
@@ -154,7 +154,11 @@ private:
     bool echoesFeedBackWithinChunk() const;
     void routeFrameByFrame(int32_t frames);
     void stepLines(int32_t frames);
-    void trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft, int32_t writeIndexRight);
+    // No feed-forward effect and no modulation: the mix is the next stage after the lines.
+    bool mixFollowsLines() const;
+    // With `alsoMix`, the mix of the chunk too.
+    void trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft, int32_t writeIndexRight,
+                               bool alsoMix);
     // The six level detectors over a run of frames, in registers until stored.
     struct LevelRun
     {
@@ -168,12 +172,26 @@ private:
             echoLevel.store();
             echoEnvelope.store();
         }
+        bool staysNormalWithin(int32_t frames) const
+        {
+            return input.staysNormalWithin(frames) && echoLevel.staysNormalWithin(frames) &&
+                   echoEnvelope.staysNormalWithin(frames);
+        }
     };
     LevelRun startLevelRun();
+    // The detectors over the chunk's dry and delayed frames, returning the last echo-level
+    // mean squares. With `keeping`, each frame's input and echo envelope mean squares into the
+    // arrays; with `mixing`, also the mix of each frame.
+    template <bool mixing, bool keeping>
+    __m128d levelPass(LevelRun& levels, bool flushTiny, int32_t frames, __m128d* inputMeanSquares,
+                      __m128d* envelopeMeanSquares);
+    template <bool flushTiny, bool mixing, bool keeping>
+    __m128d measureLevels(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
+                          __m128d* envelopeMeanSquares);
     // The input level of a frame; setInputLevel hands it to the engine and both lines.
     [[gnu::always_inline]] inline double measureInput(LevelRun& levels, double xL, double xR);
     void setInputLevel(double level);
-    void filterFeedback(double xL, double xR);
+    [[gnu::always_inline]] inline void filterFeedback(double xL, double xR);
     // What the left and right lines record in MIDSIDE.
     std::pair<double, double> midSideLineInputs(double xL, double xR) const
     {
@@ -197,6 +215,12 @@ private:
     void applyDucking(int32_t frames);
     void applyGate(int32_t frames);
     void stopGate();
+    struct MixGains
+    {
+        double wet;
+        double dry;
+    };
+    MixGains mixGains() const;
     void mix(int32_t frames);
     void modulate(int32_t frames);
     void applyVolume(int32_t frames);
@@ -254,12 +278,16 @@ private:
     double outputGain = 1.0;
     double inputGain = 1.0;
 
-    // The chunk between the stages: the input after the input gain, each line's delayed
-    // sample after its step, the line inputs in MIDSIDE, and the signal on its way out.
-    StereoChunk dry;
+    // The chunk between the stages: the input after the input gain (`dry`, the input itself
+    // at unity gain), each line's delayed sample after its step, the line inputs in MIDSIDE,
+    // the signal on its way out and after the output gain (`result`, likewise).
+    StereoChunk gainedInput;
+    const StereoChunk* dry = &input;
     StereoChunk delayed;
     StereoChunk lineInput;
     StereoChunk processed;
+    StereoChunk gainedOutput;
+    const StereoChunk* result = &gainedOutput;
     double highCutHz = 20000.0;
     double lowCutHz = 10.0;
     const WaveTableLFO* activeLfo = nullptr;

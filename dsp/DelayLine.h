@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -130,26 +132,17 @@ private:
         double next = pending;
         int32_t write = writeIndex;
         int32_t read = readIndex;
-        const auto delayedAt = [samples, f](int32_t newer) {
-            return interpolated ? (1.0 - f) * samples[newer] + f * samples[newer - 1]
-                                : samples[newer];
-        };
         for (int32_t i = 0; i < frames;)
         {
             // A stretch shorter than the delay in which neither index wraps reads only samples
-            // written before it, so its reads and writes can run as separate loops.
+            // written before it, so it can read and write two frames at a time.
             const int32_t stretch =
                 std::min({frames - i, length - write, length - 1 - read, wholeDelay - 1});
             if (stretch > 1)
             {
-                for (int32_t j = 0; j < stretch; ++j)
-                    delayed[i + j] = delayedAt(read + 1 + j);
-                output[i] = next;
-                for (int32_t j = 1; j < stretch; ++j)
-                    output[i + j] = delayed[i + j - 1];
-                for (int32_t j = 0; j < stretch; ++j)
-                    samples[write + j] = output[i + j] * gain + input[i + j];
-                next = delayed[i + stretch - 1];
+                const Stretch run{samples + read + 1, samples + write, input + i, output + i,
+                                  delayed + i};
+                next = recordStretch<interpolated>(run, stretch, next, gain, f);
                 write = write + stretch == length ? 0 : write + stretch;
                 read += stretch;
                 i += stretch;
@@ -167,6 +160,57 @@ private:
         writeIndex = write;
         readIndex = read;
         pending = next;
+    }
+
+    // One stretch of recordAndRead: the samples it reads (from the one the first frame reads,
+    // with the one before it for the interpolation) and writes, and the frames' arrays.
+    struct Stretch
+    {
+        const double* newest;
+        double* recorded;
+        const double* input;
+        double* output;
+        double* delayed;
+    };
+
+    // Each frame's output is the delayed sample of the frame before (the first one's is
+    // `next`); returns the last delayed sample, the next frame's output.
+    template <bool interpolated>
+    static double recordStretch(const Stretch& run, int32_t frames, double next, double gain,
+                                double f)
+    {
+        const __m128d newerWeight = _mm_set1_pd(1.0 - f);
+        const __m128d olderWeight = _mm_set1_pd(f);
+        const __m128d gains = _mm_set1_pd(gain);
+        const auto delayedPair = [&](int32_t j)
+        {
+            const __m128d newer = _mm_loadu_pd(run.newest + j);
+            return interpolated
+                       ? newerWeight * newer + olderWeight * _mm_loadu_pd(run.newest + j - 1)
+                       : newer;
+        };
+        __m128d previous = _mm_set1_pd(next); // the high lane is the frame before's
+        int32_t j = 0;
+        for (; j + 1 < frames; j += 2)
+        {
+            const __m128d delayed = delayedPair(j);
+            const __m128d output = _mm_shuffle_pd(previous, delayed, 1);
+            _mm_storeu_pd(run.delayed + j, delayed);
+            _mm_storeu_pd(run.output + j, output);
+            _mm_storeu_pd(run.recorded + j, output * gains + _mm_loadu_pd(run.input + j));
+            previous = delayed;
+        }
+        double last = _mm_cvtsd_f64(_mm_unpackhi_pd(previous, previous));
+        if (j < frames)
+        {
+            const double newer = run.newest[j];
+            const double delayed = interpolated ? (1.0 - f) * newer + f * run.newest[j - 1] : newer;
+            run.delayed[j] = delayed;
+            run.output[j] = last;
+            run.recorded[j] = last * gain + run.input[j];
+            last = delayed;
+        }
+        return last;
     }
 
     void guardAgainstRunaway()

@@ -75,6 +75,19 @@ public:
         }
     }
 
+    // trackReverseRun for a run of `frames` frames whose input levels are all at or above
+    // inputLevelFloor and whose echo envelopes at or above echoEnvelopeFloor, when the floors
+    // alone show the levels steady and the run far from the window's end. False, changing
+    // nothing, when they do not: the caller then runs trackReverseRun with the levels.
+    bool skipRunAboveFloors(double inputLevelFloor, double echoEnvelopeFloor, int32_t frames)
+    {
+        // The run's first frame reads the envelope measured before it, this line's own.
+        const bool steady = !(inputLevelFloor < reverseTriggerLevel * 0.5) &&
+                            !(echoEnvelopeFloor < reverseQuietLevel) &&
+                            !(echoEnvelope < reverseQuietLevel);
+        return steady && skipSteadyReverse(frames);
+    }
+
     double reverseSample() const;
 
 private:

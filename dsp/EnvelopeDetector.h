@@ -99,19 +99,25 @@ public:
     }
     static __m128d stepPair(__m128d envelope, __m128d rectified, __m128d attack, __m128d release)
     {
+        const __m128d e = stepPairUnflushed(envelope, rectified, attack, release);
+        return _mm_andnot_pd(_mm_cmplt_pd(e, _mm_set1_pd(smallestNormal)), e);
+    }
+    // stepPair without turning values too small to be normal floats into 0: the same result
+    // wherever that value stays normal, a few cycles sooner.
+    static __m128d stepPairUnflushed(__m128d envelope, __m128d rectified, __m128d attack,
+                                     __m128d release)
+    {
         const __m128d rising = _mm_cmpgt_pd(rectified, envelope);
         const __m128d coefficient =
             _mm_or_pd(_mm_and_pd(rising, attack), _mm_andnot_pd(rising, release));
-        const __m128d e = (envelope - rectified) * coefficient + rectified;
-        return _mm_andnot_pd(_mm_cmplt_pd(e, _mm_set1_pd(smallestNormal)), e);
+        return (envelope - rectified) * coefficient + rectified;
     }
+    static constexpr double smallestNormal = 1.175494351e-38;
 
     // The level detect would report for a raw envelope value.
     double levelOf(double rawEnvelope) const;
 
 private:
-    static constexpr double smallestNormal = 1.175494351e-38;
-
     void updateCoefficients();
 
     double riseFallCoeffs[2] = {0.0, 0.0}; // release, attack

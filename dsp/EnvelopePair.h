@@ -5,6 +5,8 @@
 
 #include <emmintrin.h>
 
+#include <cmath>
+
 namespace ZarnikCore
 {
 
@@ -25,19 +27,61 @@ public:
     }
 
     // The raw envelopes (mean squares in the RMS mode); x holds the left in the low lane.
-    __m128d track(__m128d x)
+    __m128d track(__m128d x) { return trackRectified(EnvelopeDetector::rectifyPair(squared, x)); }
+
+    // track for an input already rectified as the mode asks (squared or made positive), for
+    // callers that feed one rectified signal to several pairs. Without `flushTiny`, only for
+    // frames within a run that staysNormalWithin allows.
+    template <bool flushTiny = true> __m128d trackRectified(__m128d rectified)
     {
-        envelope = EnvelopeDetector::stepPair(envelope, EnvelopeDetector::rectifyPair(squared, x),
-                                              attack, release);
+        envelope = flushTiny
+                       ? EnvelopeDetector::stepPair(envelope, rectified, attack, release)
+                       : EnvelopeDetector::stepPairUnflushed(envelope, rectified, attack, release);
+        // minpd returns its second operand when the first is NaN: a NaN envelope is skipped.
+        quietest = _mm_min_pd(envelope, quietest);
         return envelope;
     }
 
     // The levels, as detect reports them without dB output.
     __m128d detect(__m128d x)
     {
-        const __m128d e = track(x);
-        level = rootOfMean ? _mm_sqrt_pd(e) : e;
+        track(x);
+        settleLevels();
         return level;
+    }
+
+    // Brings the levels up to the latest envelopes, as detect would have left them: for runs
+    // that track frame by frame and need only the last levels.
+    void settleLevels() { level = levelsOf(envelope); }
+    __m128d levels() const { return level; }
+
+    // True when neither envelope can fall below the smallest normal float within the next
+    // `frames` frames (1..2^20), whatever the input, so that tracking them needs no flush of
+    // tiny values. A step never takes an envelope below release x envelope (less a few
+    // rounding errors) with an attack coefficient below 1, so release^frames x envelope at
+    // twice the smallest normal float leaves ample room.
+    bool staysNormalWithin(int32_t frames) const
+    {
+        __m128d decay = release;
+        for (int32_t covered = 1; covered < frames; covered *= 2)
+            decay = decay * decay; // release^covered, at or below release^frames
+        const __m128d lowest = envelope * decay;
+        const __m128d safe =
+            _mm_and_pd(_mm_cmpge_pd(lowest, _mm_set1_pd(2.0 * EnvelopeDetector::smallestNormal)),
+                       _mm_cmplt_pd(attack, _mm_set1_pd(1.0 - 0x1p-40)));
+        return _mm_movemask_pd(safe) == 3;
+    }
+
+    // A value at or below the mean of the two levels ((left + right) / 2, levels as detect
+    // reports them) of every frame tracked by this pair whose levels are not NaN; +infinity
+    // before the first frame. Whatever the other channel, the mean is at least half the louder
+    // level, and each channel's level is at least its quietest.
+    double meanLevelFloor() const
+    {
+        const __m128d quietestLevels = levelsOf(quietest);
+        const __m128d louder =
+            _mm_max_sd(quietestLevels, _mm_unpackhi_pd(quietestLevels, quietestLevels));
+        return _mm_cvtsd_f64(louder) * 0.5;
     }
 
     void store() const
@@ -49,6 +93,11 @@ public:
     }
 
 private:
+    __m128d levelsOf(__m128d envelopes) const
+    {
+        return rootOfMean ? _mm_sqrt_pd(envelopes) : envelopes;
+    }
+
     EnvelopeDetector& left;
     EnvelopeDetector& right;
     bool squared;
@@ -57,6 +106,7 @@ private:
     __m128d level;
     __m128d attack;
     __m128d release;
+    __m128d quietest = _mm_set1_pd(HUGE_VAL);
 };
 
 } // namespace ZarnikCore

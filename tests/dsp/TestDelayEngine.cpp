@@ -369,6 +369,63 @@ TEST(DelayEngineEffects, FullReversePlaysEachDelayLengthBackwards)
             << k;
 }
 
+Stereo renderInChunks(DelayEngine& engine, const Stereo& in, size_t from, size_t to)
+{
+    Stereo out;
+    for (size_t start = from; start < to;)
+    {
+        const auto frames =
+            static_cast<int32_t>(std::min<size_t>(DelayEngine::maxChunkFrames, to - start));
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            engine.input.left[i] = in.left[start + static_cast<size_t>(i)];
+            engine.input.right[i] = in.right[start + static_cast<size_t>(i)];
+        }
+        engine.processChunk(frames);
+        out.left.insert(out.left.end(), engine.output().left, engine.output().left + frames);
+        out.right.insert(out.right.end(), engine.output().right, engine.output().right + frames);
+        start += static_cast<size_t>(frames);
+    }
+    return out;
+}
+
+// While reverse is off the lines keep tracking their windows from the levels, so that raising
+// it plays what reverse on all along would play. The reference has reverse on at 1e-300, which
+// runs the reverse logic frame by frame with the levels measured frame by frame, yet changes no
+// sample by more than 1e-299.
+TEST(DelayEngineEffects, ReverseRaisedLaterPlaysTheWindowsTrackedWhileItWasOff)
+{
+    const int32_t delay = 1500;
+    // Bursts with gaps long enough for the echoes to fade, so that the windows end. The first
+    // gap is silent, which arms a new window for the next burst; the second holds the input
+    // between half the trigger level and the trigger level, so only a window that ended lets
+    // the third burst start one.
+    Stereo in = noise(54000, 3, 0.4);
+    for (size_t n = 0; n < in.left.size(); ++n)
+        if (n % 18000 >= 3000)
+            in.left[n] = in.right[n] = n < 18000 ? 0.0 : 1e-5;
+    // Raised while the echoes of the second burst fade, and inside the third burst.
+    for (const size_t raisedAt : {size_t{24100}, size_t{38200}})
+    {
+        Engine off;
+        Engine faint;
+        for (Engine* e : {&off, &faint})
+        {
+            e->setDelays(delay, delay);
+            e->setFeedback(0.25);
+        }
+        faint.engine->setReverseAmount(1e-300);
+        expectIdentical(renderInChunks(*off.engine, in, 0, raisedAt),
+                        renderInChunks(*faint.engine, in, 0, raisedAt), 1e-299);
+        off.engine->setReverseAmount(1.0);
+        faint.engine->setReverseAmount(1.0);
+        const Stereo reversed = renderInChunks(*off.engine, in, raisedAt, in.left.size());
+        expectIdentical(reversed, renderInChunks(*faint.engine, in, raisedAt, in.left.size()),
+                        1e-12);
+        EXPECT_GT(rms(reversed.left, 0, 1300), 1e-4) << "a window plays right away";
+    }
+}
+
 TEST(DelayEngineEffects, DelaysOfTenSamplesOrLessAreNeverGated)
 {
     Engine gated;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using ZarnikCore::EchoLine;
@@ -121,7 +122,9 @@ struct ReverseState
 } // namespace
 
 // A run of frames at once must leave the reverse state exactly where frame-by-frame tracking
-// leaves it, across steady stretches, dips that arm or quieten it and windows turning around.
+// leaves it, across steady stretches, dips that arm or quieten it and windows turning around:
+// with the levels of every frame, and with only their floors (the quietest levels of the run)
+// wherever those floors let the run be skipped.
 TEST(EchoLineReverseRun, RunsOfFramesTrackLikeSingleFrames)
 {
     constexpr int32_t size = 700;
@@ -139,6 +142,7 @@ TEST(EchoLineReverseRun, RunsOfFramesTrackLikeSingleFrames)
         }
         uint32_t noise = 12345;
         int32_t writeIndex = 0;
+        int32_t skippedRuns = 0;
         for (int32_t runNumber = 0; runNumber < 400; ++runNumber)
         {
             const int32_t frames = 1 + (runNumber * 37) % 64;
@@ -152,7 +156,16 @@ TEST(EchoLineReverseRun, RunsOfFramesTrackLikeSingleFrames)
                 inputLevels[static_cast<size_t>(i)] = dice < 3 ? 0.001 : dice < 16 ? 0.02 : 0.3;
                 envelopes[static_cast<size_t>(i)] = dice % 97 == 0 ? 0.0001 : 0.1;
             }
-            run.trackReverseRun(inputLevels.data(), envelopes.data(), writeIndex, frames);
+            const bool onFloors = runNumber % 2 == 0;
+            const bool skipped =
+                onFloors && run.skipRunAboveFloors(
+                                *std::min_element(inputLevels.begin(), inputLevels.end()),
+                                *std::min_element(envelopes.begin(), envelopes.end()), frames);
+            if (!skipped)
+                run.trackReverseRun(inputLevels.data(), envelopes.data(), writeIndex, frames);
+            run.inputLevel = inputLevels.back();
+            run.echoEnvelope = envelopes.back();
+            skippedRuns += skipped ? 1 : 0;
             for (int32_t i = 0; i < frames; ++i)
             {
                 single.inputLevel = inputLevels[static_cast<size_t>(i)];
@@ -161,7 +174,9 @@ TEST(EchoLineReverseRun, RunsOfFramesTrackLikeSingleFrames)
                 single.trackReverse(writeIndex);
             }
             ASSERT_EQ(ReverseState(run), ReverseState(single))
-                << "run " << runNumber << " of " << frames << " retrigger " << retrigger;
+                << "run " << runNumber << " of " << frames << " retrigger " << retrigger
+                << (skipped ? ", skipped on floors" : "");
         }
+        EXPECT_GT(skippedRuns, 20) << "the floors should let steady runs be skipped";
     }
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -168,6 +170,54 @@ TEST(StereoPairs, DetectorsHeldInRegistersEqualBothDetectors)
                 ASSERT_EQ(held[channel].output, single[channel].output) << run;
             }
         }
+    }
+}
+
+// Runs that staysNormalWithin allows track without the flush of tiny values and still equal the
+// single detectors; a release fast enough to reach the flush within the silent stretches makes
+// both kinds of run happen. The floor of a run is never above the mean level of its frames.
+TEST(StereoPairs, HeldDetectorsSkipTheFlushOnlyWhereItCannotActAndFloorTheirLevels)
+{
+    for (const int32_t mode : {EnvelopeDetector::rootMeanSquare, EnvelopeDetector::peak})
+    {
+        EnvelopeDetector single[2];
+        EnvelopeDetector held[2];
+        for (EnvelopeDetector* detector : {&single[0], &single[1], &held[0], &held[1]})
+            detector->init(48000.0, 0.1, 0.4, true, mode, false);
+        StereoNoise noise;
+        int32_t unflushedRuns = 0;
+        int32_t flushedRuns = 0;
+        for (int32_t run = 0; run < 1200; ++run)
+        {
+            const int32_t frames = 1 + run % 64;
+            EnvelopePair pair(held[0], held[1]);
+            const bool unflushed = pair.staysNormalWithin(frames);
+            (unflushed ? unflushedRuns : flushedRuns) += 1;
+            double quietestMean = HUGE_VAL;
+            for (int32_t n = 0; n < frames; ++n)
+            {
+                const auto [left, right] = noise.next();
+                const __m128d rectified =
+                    EnvelopeDetector::rectifyPair(held[0].squares(), _mm_set_pd(right, left));
+                const __m128d y = unflushed ? pair.trackRectified<false>(rectified)
+                                            : pair.trackRectified<true>(rectified);
+                ASSERT_EQ(low(y), single[0].track(left)) << run << " frame " << n;
+                ASSERT_EQ(high(y), single[1].track(right)) << run << " frame " << n;
+                quietestMean = std::min(quietestMean, (single[0].levelOf(single[0].envelope) +
+                                                       single[1].levelOf(single[1].envelope)) *
+                                                          0.5);
+            }
+            ASSERT_LE(pair.meanLevelFloor(), quietestMean) << run;
+            pair.settleLevels();
+            pair.store();
+            for (int32_t channel = 0; channel < 2; ++channel)
+            {
+                ASSERT_EQ(held[channel].envelope, single[channel].envelope) << run;
+                ASSERT_EQ(held[channel].output, single[channel].levelOf(single[channel].envelope));
+            }
+        }
+        EXPECT_GT(unflushedRuns, 100);
+        EXPECT_GT(flushedRuns, 100);
     }
 }
 
