@@ -745,12 +745,12 @@ DelayEngine::MixGains DelayEngine::mixGains() const
 
 void DelayEngine::mix(int32_t frames)
 {
-    const auto [wetGain, dryGain] = mixGains();
+    const MixGains gains = mixGains();
     // The dry signal is another chunk than the processed one.
     const auto mixChannel = [&](double* __restrict wetSamples, const double* __restrict drySamples)
     {
         for (int32_t i = 0; i < frames; ++i)
-            wetSamples[i] = wetGain * wetSamples[i] + dryGain * drySamples[i];
+            wetSamples[i] = gains.wet * wetSamples[i] + gains.dry * drySamples[i];
     };
     mixChannel(processed.left, dry->left);
     mixChannel(processed.right, dry->right);
