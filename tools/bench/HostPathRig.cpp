@@ -151,24 +151,8 @@ void HostPathRig::runBlock()
 {
     float* inputs[2] = {inputSignal[0].data() + readFrame, inputSignal[1].data() + readFrame};
     float* outputs[2] = {outputBlock[0].data(), outputBlock[1].data()};
-    AudioBusBuffers inputBus{};
-    inputBus.numChannels = 2;
-    inputBus.channelBuffers32 = inputs;
-    AudioBusBuffers outputBus{};
-    outputBus.numChannels = 2;
-    outputBus.channelBuffers32 = outputs;
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = blockFrames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inputBus;
-    data.outputs = &outputBus;
-    data.inputParameterChanges = &inputChanges;
-    data.outputParameterChanges = &outputChanges;
-    data.processContext = &context;
-    effect.processor->process(data);
+    effect.processStereo(inputs, outputs, blockFrames, kRealtime, &inputChanges, &outputChanges,
+                         &context);
     inputChanges.clear();
     outputChanges.clear();
 

@@ -222,23 +222,8 @@ bool Vst3BundleRenderer::start(const RenderSetup& setup, std::string& error)
 tresult Vst3BundleRenderer::processBlock(float** inputs, float** outputs, int32 frames,
                                          IParameterChanges* changes)
 {
-    AudioBusBuffers inputBus{};
-    inputBus.numChannels = 2;
-    inputBus.channelBuffers32 = inputs;
-    AudioBusBuffers outputBus{};
-    outputBus.numChannels = 2;
-    outputBus.channelBuffers32 = outputs;
-    ProcessData data{};
-    data.processMode = kOffline;
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = frames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inputBus;
-    data.outputs = &outputBus;
-    data.inputParameterChanges = changes;
-    data.processContext = hasTempo ? &context : nullptr;
-    const tresult result = effect.processor->process(data);
+    const tresult result = effect.processStereo(inputs, outputs, frames, kOffline, changes, nullptr,
+                                                hasTempo ? &context : nullptr);
     context.projectTimeSamples += frames;
     return result;
 }

@@ -73,3 +73,27 @@ void Vst3Effect::release()
     initialized = false;
     active = false;
 }
+
+tresult Vst3Effect::processStereo(float** inputs, float** outputs, int32 frames, int32 processMode,
+                                  IParameterChanges* inputChanges, IParameterChanges* outputChanges,
+                                  ProcessContext* context)
+{
+    AudioBusBuffers inputBus{};
+    inputBus.numChannels = 2;
+    inputBus.channelBuffers32 = inputs;
+    AudioBusBuffers outputBus{};
+    outputBus.numChannels = 2;
+    outputBus.channelBuffers32 = outputs;
+    ProcessData data{};
+    data.processMode = processMode;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = frames;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inputBus;
+    data.outputs = &outputBus;
+    data.inputParameterChanges = inputChanges;
+    data.outputParameterChanges = outputChanges;
+    data.processContext = context;
+    return processor->process(data);
+}

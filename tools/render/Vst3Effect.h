@@ -26,6 +26,14 @@ public:
     void startProcessing();
     void release();
 
+    // One block of stereo 32-bit audio through the processor, the way a host hands it over.
+    // Either parameter-change list and the context may be null.
+    Steinberg::tresult processStereo(float** inputs, float** outputs, Steinberg::int32 frames,
+                                     Steinberg::int32 processMode,
+                                     Steinberg::Vst::IParameterChanges* inputChanges,
+                                     Steinberg::Vst::IParameterChanges* outputChanges,
+                                     Steinberg::Vst::ProcessContext* context);
+
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;
