@@ -543,6 +543,12 @@ template <bool mixing, bool keeping>
 __m128d DelayEngine::levelPass(LevelRun& levels, bool flushTiny, int32_t frames,
                                __m128d* inputMeanSquares, __m128d* envelopeMeanSquares)
 {
+    if (wideLevelPass)
+        return flushTiny
+                   ? measureLevelsWide<true, mixing, keeping>(levels, frames, inputMeanSquares,
+                                                              envelopeMeanSquares)
+                   : measureLevelsWide<false, mixing, keeping>(levels, frames, inputMeanSquares,
+                                                               envelopeMeanSquares);
     return flushTiny ? measureLevels<true, mixing, keeping>(levels, frames, inputMeanSquares,
                                                             envelopeMeanSquares)
                      : measureLevels<false, mixing, keeping>(levels, frames, inputMeanSquares,
@@ -581,6 +587,40 @@ __m128d DelayEngine::measureLevels(LevelRun& levels, int32_t frames, __m128d* in
         }
     }
     return echoMeanSquares;
+}
+
+template <bool flushTiny, bool mixing, bool keeping>
+__m128d DelayEngine::measureLevelsWide(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
+                                       __m128d* envelopeMeanSquares)
+{
+    const MixGains gains = mixGains();
+    const __m128d wetGains = _mm_set1_pd(gains.wet);
+    const __m128d dryGains = _mm_set1_pd(gains.dry);
+    EnvelopePair input = levels.input;
+    EnvelopeQuad echoes(levels.echoLevel, levels.echoEnvelope);
+    __m256d echoMeanSquares = _mm256_setzero_pd();
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        const __m128d x = _mm_set_pd(dry->right[i], dry->left[i]);
+        if constexpr (mixing)
+        {
+            const __m128d wet = _mm_set_pd(processed.right[i], processed.left[i]);
+            const __m128d mixed = wetGains * wet + dryGains * x;
+            _mm_storel_pd(processed.left + i, mixed);
+            _mm_storeh_pd(processed.right + i, mixed);
+        }
+        const __m128d echo = _mm_set_pd(delayed.right[i], delayed.left[i]);
+        const __m128d inputMeanSquare = input.trackRectified<flushTiny>(x * x);
+        echoMeanSquares = echoes.trackRectified<flushTiny>(echo * echo);
+        if constexpr (keeping)
+        {
+            inputMeanSquares[i] = inputMeanSquare;
+            envelopeMeanSquares[i] = EnvelopeQuad::highHalf(echoMeanSquares);
+        }
+    }
+    levels.input.continueFrom(input);
+    echoes.store(levels.echoLevel, levels.echoEnvelope);
+    return EnvelopeQuad::lowHalf(echoMeanSquares);
 }
 
 DelayEngine::LevelRun DelayEngine::startLevelRun()

@@ -7,6 +7,7 @@
 #include "dsp/EchoLine.h"
 #include "dsp/EnvelopeDetector.h"
 #include "dsp/EnvelopePair.h"
+#include "dsp/EnvelopeQuad.h"
 #include "dsp/PhaserModule.h"
 #include "dsp/StereoChunk.h"
 #include "dsp/SweptFilterModule.h"
@@ -139,6 +140,11 @@ public:
 
     // Safe to call from any thread: it reads only the published waveform.
     void fillLfoPicture(double* values, int32_t count) const;
+    // The level detectors run four lanes wide where the processor has AVX; this turns that
+    // off (or back on, where AVX exists) to compare the two forms, which give the same numbers.
+    void setWideLevelPass(bool wide) { wideLevelPass = wide && EnvelopeQuad::hasAvx(); }
+    bool usesWideLevelPass() const { return wideLevelPass; }
+
     // Phase 0..1 of the active modulation LFO, 0 while the section is off. Safe to call from
     // any thread while the audio thread processes.
     double currentLfoPhase() const;
@@ -188,6 +194,12 @@ private:
     template <bool flushTiny, bool mixing, bool keeping>
     __m128d measureLevels(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
                           __m128d* envelopeMeanSquares);
+    // measureLevels with both echo detector pairs in one four-lane vector: the same numbers
+    // with fewer instructions, on processors with AVX.
+    template <bool flushTiny, bool mixing, bool keeping>
+    [[gnu::target("avx")]] __m128d measureLevelsWide(LevelRun& levels, int32_t frames,
+                                                     __m128d* inputMeanSquares,
+                                                     __m128d* envelopeMeanSquares);
     // The input level of a frame; setInputLevel hands it to the engine and both lines.
     [[gnu::always_inline]] inline double measureInput(LevelRun& levels, double xL, double xR);
     void setInputLevel(double level);
@@ -238,6 +250,7 @@ private:
     void configureVolume(double rateHz, double depth);
     void updateGateRates() { setGateCycles(gateCycles); }
 
+    bool wideLevelPass = EnvelopeQuad::hasAvx();
     EchoLine left;
     EchoLine right;
     ZDCoreSVFModule highCut;

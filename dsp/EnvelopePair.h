@@ -84,6 +84,15 @@ public:
         return _mm_cvtsd_f64(louder) * 0.5;
     }
 
+    // Takes over the state of a copy that tracked on from this pair's state: for runs that
+    // keep their copy where stores through other pointers cannot reach it.
+    void continueFrom(const EnvelopePair& copy)
+    {
+        envelope = copy.envelope;
+        level = copy.level;
+        quietest = copy.quietest;
+    }
+
     void store() const
     {
         _mm_storel_pd(&left.envelope, envelope);
@@ -93,6 +102,8 @@ public:
     }
 
 private:
+    friend class EnvelopeQuad;
+
     __m128d levelsOf(__m128d envelopes) const
     {
         return rootOfMean ? _mm_sqrt_pd(envelopes) : envelopes;

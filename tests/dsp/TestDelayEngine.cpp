@@ -426,6 +426,48 @@ TEST(DelayEngineEffects, ReverseRaisedLaterPlaysTheWindowsTrackedWhileItWasOff)
     }
 }
 
+// The level detectors four lanes wide and two lanes wide: the same reverse windows, so the same
+// output once reverse is raised, and the same levels on the lines, over loud bursts, silence
+// (where the detectors flush tiny values) and a quiet hold, with and without a mix stage after
+// the lines.
+TEST(DelayEngineLevels, WideAndNarrowLevelPassesAgreeExactly)
+{
+    if (!DelayEngine().usesWideLevelPass())
+        GTEST_SKIP() << "the processor has no AVX";
+    Stereo in = noise(54000, 7, 0.4);
+    for (size_t n = 0; n < in.left.size(); ++n)
+        if (n % 18000 >= 3000)
+            in.left[n] = in.right[n] = n < 18000 ? 0.0 : 1e-5;
+    for (const double overdrive : {0.0, 20.0})
+    {
+        Engine wide;
+        Engine narrow;
+        narrow.engine->setWideLevelPass(false);
+        for (Engine* e : {&wide, &narrow})
+        {
+            e->setDelays(1500, 1700);
+            e->setFeedback(0.25);
+            e->engine->setWet(0.5);
+            e->engine->setOverdrive(overdrive);
+        }
+        const size_t raisedAt = 38200;
+        expectIdentical(renderInChunks(*wide.engine, in, 0, raisedAt),
+                        renderInChunks(*narrow.engine, in, 0, raisedAt));
+        for (Engine* e : {&wide, &narrow})
+            e->engine->setReverseAmount(1.0);
+        expectIdentical(renderInChunks(*wide.engine, in, raisedAt, in.left.size()),
+                        renderInChunks(*narrow.engine, in, raisedAt, in.left.size()));
+        for (const auto line : {&DelayEngine::leftLine, &DelayEngine::rightLine})
+        {
+            EXPECT_EQ(((*wide.engine).*line)().inputLevel, ((*narrow.engine).*line)().inputLevel);
+            EXPECT_EQ(((*wide.engine).*line)().echoEnvelope,
+                      ((*narrow.engine).*line)().echoEnvelope);
+            EXPECT_EQ(((*wide.engine).*line)().echoMeanSquare,
+                      ((*narrow.engine).*line)().echoMeanSquare);
+        }
+    }
+}
+
 TEST(DelayEngineEffects, DelaysOfTenSamplesOrLessAreNeverGated)
 {
     Engine gated;

@@ -4,6 +4,7 @@
 #include "dsp/AllpassLine.h"
 #include "dsp/EnvelopeDetector.h"
 #include "dsp/EnvelopePair.h"
+#include "dsp/EnvelopeQuad.h"
 #include "dsp/PhaserStage.h"
 #include "dsp/Trapezoidal.h"
 #include "dsp/ZDCoreSVFModule.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 using namespace ZarnikCore;
@@ -219,6 +221,74 @@ TEST(StereoPairs, HeldDetectorsSkipTheFlushOnlyWhereItCannotActAndFloorTheirLeve
         EXPECT_GT(unflushedRuns, 100);
         EXPECT_GT(flushedRuns, 100);
     }
+}
+
+// The echo level and echo envelope pairs stepped as one four-lane vector give what the two pairs
+// give on their own, bit for bit, in runs with and without the flush, including NaN input;
+// stored back, the pairs carry on with the same envelopes and floors.
+// Compiled for AVX as a whole, since the quad's four-lane values cannot leave such code.
+[[gnu::target("avx")]] void expectQuadToEqualTwoHeldPairs()
+{
+    EnvelopeDetector apart[4];
+    EnvelopeDetector together[4];
+    for (EnvelopeDetector* group : {apart, together})
+    {
+        group[0].init(48000.0, 0.1, 0.4, true, EnvelopeDetector::rootMeanSquare, false);
+        group[1].init(48000.0, 0.1, 0.4, true, EnvelopeDetector::rootMeanSquare, false);
+        group[2].init(48000.0, 5.0, 300.0, true, EnvelopeDetector::rootMeanSquare, false);
+        group[3].init(48000.0, 5.0, 300.0, true, EnvelopeDetector::rootMeanSquare, false);
+    }
+    StereoNoise noise;
+    int32_t unflushedRuns = 0;
+    for (int32_t run = 0; run < 1200; ++run)
+    {
+        const int32_t frames = 1 + run % 64;
+        EnvelopePair firstApart(apart[0], apart[1]);
+        EnvelopePair secondApart(apart[2], apart[3]);
+        EnvelopePair firstTogether(together[0], together[1]);
+        EnvelopePair secondTogether(together[2], together[3]);
+        const bool unflushed =
+            firstApart.staysNormalWithin(frames) && secondApart.staysNormalWithin(frames);
+        unflushedRuns += unflushed ? 1 : 0;
+        EnvelopeQuad quad(firstTogether, secondTogether);
+        for (int32_t n = 0; n < frames; ++n)
+        {
+            auto [left, right] = noise.next();
+            if (run == 700 && n == 3)
+                left = std::nan("");
+            const __m128d squares = _mm_set_pd(right * right, left * left);
+            const __m128d first = unflushed ? firstApart.trackRectified<false>(squares)
+                                            : firstApart.trackRectified<true>(squares);
+            const __m128d second = unflushed ? secondApart.trackRectified<false>(squares)
+                                             : secondApart.trackRectified<true>(squares);
+            const __m256d both = unflushed ? quad.trackRectified<false>(squares)
+                                           : quad.trackRectified<true>(squares);
+            const __m128d quadFirst = EnvelopeQuad::lowHalf(both);
+            const __m128d quadSecond = EnvelopeQuad::highHalf(both);
+            ASSERT_EQ(std::memcmp(&quadFirst, &first, sizeof first), 0) << run << " frame " << n;
+            ASSERT_EQ(std::memcmp(&quadSecond, &second, sizeof second), 0) << run << " frame " << n;
+        }
+        quad.store(firstTogether, secondTogether);
+        ASSERT_EQ(firstTogether.meanLevelFloor(), firstApart.meanLevelFloor()) << run;
+        ASSERT_EQ(secondTogether.meanLevelFloor(), secondApart.meanLevelFloor()) << run;
+        for (EnvelopePair* pair : {&firstApart, &secondApart, &firstTogether, &secondTogether})
+        {
+            pair->settleLevels();
+            pair->store();
+        }
+        for (int32_t d = 0; d < 4; ++d)
+            ASSERT_EQ(std::memcmp(&together[d].envelope, &apart[d].envelope, sizeof(double)), 0)
+                << run << " detector " << d;
+    }
+    EXPECT_GT(unflushedRuns, 100);
+    EXPECT_LT(unflushedRuns, 1100);
+}
+
+TEST(StereoPairs, QuadEqualsTwoHeldPairs)
+{
+    if (!EnvelopeQuad::hasAvx())
+        GTEST_SKIP() << "the processor has no AVX";
+    expectQuadToEqualTwoHeldPairs();
 }
 
 TEST(StereoPairs, CoefficientPairEqualsTwoStages)
