@@ -498,7 +498,6 @@ void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
     if (frames <= 0)
         return;
     LevelRun levels = startLevelRun();
-    const LevelRun start = levels;
     const bool flushTiny = !levels.staysNormalWithin(frames);
     // The pass keeps nothing per frame: stores beside its loads could stall it when their
     // addresses happen to match in the low bits.
@@ -507,17 +506,17 @@ void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
                 : levelPass<false, false>(levels, flushTiny, frames, nullptr, nullptr);
     levels.input.settleLevels();
     levels.echoEnvelope.settleLevels();
-    levels.store();
     const double inputFloor = levels.input.meanLevelFloor();
     const double envelopeFloor = levels.echoEnvelope.meanLevelFloor();
     const bool leftSkipped = left.skipRunAboveFloors(inputFloor, envelopeFloor, frames);
     const bool rightSkipped = right.skipRunAboveFloors(inputFloor, envelopeFloor, frames);
     if (!leftSkipped || !rightSkipped)
     {
-        // The same pass again from the same start, keeping each frame's mean squares.
+        // The same pass again from the same start (the detectors keep it until the levels are
+        // stored below), keeping each frame's mean squares.
         alignas(16) __m128d inputMeanSquares[maxChunkFrames];
         alignas(16) __m128d envelopeMeanSquares[maxChunkFrames];
-        LevelRun replay = start;
+        LevelRun replay = startLevelRun();
         levelPass<false, true>(replay, flushTiny, frames, inputMeanSquares, envelopeMeanSquares);
         alignas(16) double inputLevels[maxChunkFrames];
         alignas(16) double envelopesLeft[maxChunkFrames + 1];
@@ -535,6 +534,7 @@ void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
         if (!rightSkipped)
             right.trackReverseRun(inputLevels, envelopesRight, writeIndexRight, frames);
     }
+    levels.store();
     setInputLevel(meanOfLanes(levels.input.levels()));
     setEchoLevels({echoMeanSquares, meanOfLanes(levels.echoEnvelope.levels())});
 }
