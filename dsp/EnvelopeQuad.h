@@ -10,9 +10,13 @@ namespace ZarnikCore
 
 // Two detector pairs fed the same rectified stereo signal (the echo level and the echo envelope
 // of the delayed samples), stepped as one four-lane vector: the first pair in the low half,
-// the second in the high half. Each lane computes what EnvelopePair::trackRectified computes
-// for it, operation for operation, so the results are the same bit for bit; store() hands the
-// state back.
+// the second in the high half.
+//
+// Each lane gives what EnvelopePair::trackRectified gives, bit for bit, with a shorter chain
+// from one frame's envelope to the next: the coefficient is picked by the sign of the fall
+// (envelope - input) instead of by a comparison. The input is rectified (+0 or more, or NaN)
+// and so is the envelope, so the fall is negative exactly where the input rises above the
+// envelope; where either is NaN the result is that NaN whichever coefficient is picked.
 //
 // Only for processors with AVX (hasAvx()): every member is compiled for it, whatever the
 // rest of the program is compiled for.
@@ -33,10 +37,8 @@ public:
     template <bool flushTiny> [[gnu::target("avx")]] __m256d trackRectified(__m128d rectified)
     {
         const __m256d x = _mm256_set_m128d(rectified, rectified);
-        const __m256d rising = _mm256_cmp_pd(x, envelope, _CMP_GT_OS);
-        const __m256d coefficient =
-            _mm256_or_pd(_mm256_and_pd(rising, attack), _mm256_andnot_pd(rising, release));
-        envelope = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(envelope, x), coefficient), x);
+        const __m256d fall = _mm256_sub_pd(envelope, x);
+        envelope = _mm256_add_pd(_mm256_mul_pd(fall, blendBySign(release, attack, fall)), x);
         if constexpr (flushTiny)
         {
             const __m256d tiny = _mm256_cmp_pd(
@@ -67,6 +69,17 @@ public:
     }
 
 private:
+    // Where `sign` has its sign bit set, `negative`; elsewhere `positive`. In assembly: GCC
+    // turns the intrinsic into branches on each lane when the function, not the whole
+    // program, is compiled for AVX.
+    [[gnu::target("avx")]] static __m256d blendBySign(__m256d positive, __m256d negative,
+                                                      __m256d sign)
+    {
+        __m256d blended;
+        asm("vblendvpd %3, %2, %1, %0" : "=x"(blended) : "x"(positive), "x"(negative), "x"(sign));
+        return blended;
+    }
+
     __m256d envelope;
     __m256d attack;
     __m256d release;
