@@ -14,6 +14,26 @@ namespace ZarnikCore
 
 namespace
 {
+// The level detectors' times. The level pass steps each pair in the order of its attack and
+// release, which these fix.
+struct DetectorTimes
+{
+    double attackMs;
+    double releaseMs;
+
+    constexpr EnvelopePair::AttackOrder order() const
+    {
+        return attackMs <= releaseMs ? EnvelopePair::AttackOrder::noSlowerThanRelease
+                                     : EnvelopePair::AttackOrder::noFasterThanRelease;
+    }
+};
+constexpr DetectorTimes inputDetectorTimes{0.1, 15.0};
+constexpr DetectorTimes echoLevelDetectorTimes{20.0, 15.0};
+constexpr DetectorTimes echoEnvelopeDetectorTimes{0.0, 15.0};
+constexpr EnvelopePair::AttackOrder inputAttackOrder = inputDetectorTimes.order();
+constexpr EnvelopePair::AttackOrder echoLevelAttackOrder = echoLevelDetectorTimes.order();
+constexpr EnvelopePair::AttackOrder echoEnvelopeAttackOrder = echoEnvelopeDetectorTimes.order();
+
 constexpr double feedbackFilterQ = 0.707;
 constexpr double pingPongInputScale = 0.707;
 constexpr double chorusMinDelayMs = 8.0;
@@ -96,22 +116,21 @@ void DelayEngine::prepareEngine(int32_t bufferSamples, double sampleRateHz)
     struct DetectorSetting
     {
         EnvelopeDetector DelayEngine::*detector;
-        double attackMs;
-        double releaseMs;
+        DetectorTimes times;
         bool decibels;
     };
     // All RMS with analog time constants.
     const DetectorSetting detectorSettings[] = {
-        {&DelayEngine::inputDetectorLeft, 0.1, 15.0, false},
-        {&DelayEngine::inputDetectorRight, 0.1, 15.0, false},
-        {&DelayEngine::echoLevelDetectorLeft, 20.0, 15.0, true},
-        {&DelayEngine::echoLevelDetectorRight, 20.0, 15.0, true},
-        {&DelayEngine::echoEnvelopeDetectorLeft, 0.0, 15.0, false},
-        {&DelayEngine::echoEnvelopeDetectorRight, 0.0, 15.0, false},
+        {&DelayEngine::inputDetectorLeft, inputDetectorTimes, false},
+        {&DelayEngine::inputDetectorRight, inputDetectorTimes, false},
+        {&DelayEngine::echoLevelDetectorLeft, echoLevelDetectorTimes, true},
+        {&DelayEngine::echoLevelDetectorRight, echoLevelDetectorTimes, true},
+        {&DelayEngine::echoEnvelopeDetectorLeft, echoEnvelopeDetectorTimes, false},
+        {&DelayEngine::echoEnvelopeDetectorRight, echoEnvelopeDetectorTimes, false},
     };
     for (const DetectorSetting& setting : detectorSettings)
         (this->*setting.detector)
-            .init(sampleRateHz, setting.attackMs, setting.releaseMs, true,
+            .init(sampleRateHz, setting.times.attackMs, setting.times.releaseMs, true,
                   EnvelopeDetector::rootMeanSquare, setting.decibels);
 
     sweptFilter.prepare(sampleRateHz);
@@ -576,10 +595,13 @@ __m128d DelayEngine::measureLevels(LevelRun& levels, int32_t frames, __m128d* in
         }
         const __m128d echo = _mm_set_pd(delayed.right[i], delayed.left[i]);
         const __m128d echoSquares = echo * echo;
-        const __m128d inputMeanSquare = levels.input.trackRectified<flushTiny>(x * x);
-        echoMeanSquares = levels.echoLevel.trackRectified<flushTiny>(echoSquares);
+        const __m128d inputMeanSquare =
+            levels.input.trackRectifiedInOrder<inputAttackOrder, flushTiny>(x * x);
+        echoMeanSquares =
+            levels.echoLevel.trackRectifiedInOrder<echoLevelAttackOrder, flushTiny>(echoSquares);
         const __m128d envelopeMeanSquare =
-            levels.echoEnvelope.trackRectified<flushTiny>(echoSquares);
+            levels.echoEnvelope.trackRectifiedInOrder<echoEnvelopeAttackOrder, flushTiny>(
+                echoSquares);
         if constexpr (keeping)
         {
             inputMeanSquares[i] = inputMeanSquare;
@@ -610,7 +632,8 @@ __m128d DelayEngine::measureLevelsWide(LevelRun& levels, int32_t frames, __m128d
             _mm_storeh_pd(processed.right + i, mixed);
         }
         const __m128d echo = _mm_set_pd(delayed.right[i], delayed.left[i]);
-        const __m128d inputMeanSquare = input.trackRectified<flushTiny>(x * x);
+        const __m128d inputMeanSquare =
+            input.trackRectifiedInOrder<inputAttackOrder, flushTiny>(x * x);
         echoMeanSquares = echoes.trackRectified<flushTiny>(echo * echo);
         if constexpr (keeping)
         {

@@ -99,7 +99,11 @@ public:
     }
     static __m128d stepPair(__m128d envelope, __m128d rectified, __m128d attack, __m128d release)
     {
-        const __m128d e = stepPairUnflushed(envelope, rectified, attack, release);
+        return flushTinyPair(stepPairUnflushed(envelope, rectified, attack, release));
+    }
+    // Values below the smallest normal float (and negative ones) become 0, as in track.
+    static __m128d flushTinyPair(__m128d e)
+    {
         return _mm_andnot_pd(_mm_cmplt_pd(e, _mm_set1_pd(smallestNormal)), e);
     }
     // stepPair without turning values too small to be normal floats into 0: the same result

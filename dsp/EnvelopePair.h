@@ -42,6 +42,37 @@ public:
         return envelope;
     }
 
+    // Which of a pair's coefficients is the larger, in both lanes: the attack's when the
+    // attack time is the longer.
+    enum class AttackOrder
+    {
+        noSlowerThanRelease,
+        noFasterThanRelease
+    };
+
+    // trackRectified for a pair whose attack and release are in the given order: the same
+    // numbers, bit for bit, without waiting for a comparison. The step multiplies the fall
+    // (envelope - input) by both coefficients at once and keeps the product a comparison would
+    // pick: the larger one when the attack is no slower (a fall above 0 takes the release's, a
+    // rise the attack's), the smaller one otherwise. Where the fall is NaN both products are
+    // that NaN; where one product is NaN (an infinite fall times a zero coefficient) the other
+    // one is kept, and the envelope becomes the same NaN either way.
+    template <AttackOrder order, bool flushTiny = true>
+    __m128d trackRectifiedInOrder(__m128d rectified)
+    {
+        const __m128d fall = envelope - rectified;
+        const __m128d byAttack = fall * attack;
+        const __m128d byRelease = fall * release;
+        const __m128d picked = order == AttackOrder::noSlowerThanRelease
+                                   ? _mm_max_pd(byAttack, byRelease)
+                                   : _mm_min_pd(byAttack, byRelease);
+        envelope = picked + rectified;
+        if constexpr (flushTiny)
+            envelope = EnvelopeDetector::flushTinyPair(envelope);
+        quietest = _mm_min_pd(envelope, quietest);
+        return envelope;
+    }
+
     // The levels, as detect reports them without dB output.
     __m128d detect(__m128d x)
     {

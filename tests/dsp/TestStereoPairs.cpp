@@ -224,8 +224,78 @@ TEST(StereoPairs, HeldDetectorsSkipTheFlushOnlyWhereItCannotActAndFloorTheirLeve
 }
 
 // The echo level and echo envelope pairs stepped as one four-lane vector give what the two pairs
-// give on their own, bit for bit, in runs with and without the flush, including NaN input;
+// give on their own, bit for bit, in runs with and without the flush, including infinite and
+// NaN input;
 // stored back, the pairs carry on with the same envelopes and floors.
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A pair stepped in the order of its attack and release gives what the single detectors give,
+// bit for bit, for attacks faster, slower, as fast as and instant next to the release; through
+// NaN and infinite input, and in runs with and without the flush. Its floors follow.
+TEST(StereoPairs, PairsSteppedInTheirAttackOrderEqualBothDetectors)
+{
+    using Order = EnvelopePair::AttackOrder;
+    const struct
+    {
+        double attackMs;
+        double releaseMs;
+        Order order;
+    } cases[] = {{0.1, 15.0, Order::noSlowerThanRelease},  {0.0, 15.0, Order::noSlowerThanRelease},
+                 {20.0, 15.0, Order::noFasterThanRelease}, {15.0, 15.0, Order::noFasterThanRelease},
+                 {15.0, 15.0, Order::noSlowerThanRelease}, {20.0, 0.0, Order::noFasterThanRelease}};
+    for (const auto& c : cases)
+    {
+        EnvelopeDetector single[2];
+        EnvelopeDetector held[2];
+        for (EnvelopeDetector* detector : {&single[0], &single[1], &held[0], &held[1]})
+            detector->init(48000.0, c.attackMs, c.releaseMs, true, EnvelopeDetector::rootMeanSquare,
+                           false);
+        StereoNoise noise;
+        for (int32_t run = 0; run < 600; ++run)
+        {
+            const int32_t frames = 1 + run % 64;
+            EnvelopePair pair(held[0], held[1]);
+            EnvelopePair reference(held[0], held[1]);
+            const bool unflushed = pair.staysNormalWithin(frames);
+            for (int32_t n = 0; n < frames; ++n)
+            {
+                auto [left, right] = noise.next();
+                // Infinite input, then NaN, each followed by fresh detectors (a NaN envelope
+                // stays NaN).
+                if (run == 200 && n == 0)
+                    left = HUGE_VAL;
+                if (run == 400 && n == 0)
+                    right = std::nan("");
+                const __m128d squares = _mm_set_pd(right * right, left * left);
+                const __m128d y =
+                    c.order == Order::noSlowerThanRelease
+                        ? (unflushed
+                               ? pair.trackRectifiedInOrder<Order::noSlowerThanRelease, false>(
+                                     squares)
+                               : pair.trackRectifiedInOrder<Order::noSlowerThanRelease>(squares))
+                        : (unflushed
+                               ? pair.trackRectifiedInOrder<Order::noFasterThanRelease, false>(
+                                     squares)
+                               : pair.trackRectifiedInOrder<Order::noFasterThanRelease>(squares));
+                reference.trackRectified(squares);
+                ASSERT_TRUE(sameBits(low(y), single[0].track(left)))
+                    << c.attackMs << "/" << c.releaseMs << " run " << run << " frame " << n;
+                ASSERT_TRUE(sameBits(high(y), single[1].track(right)))
+                    << c.attackMs << "/" << c.releaseMs << " run " << run << " frame " << n;
+            }
+            ASSERT_TRUE(sameBits(pair.meanLevelFloor(), reference.meanLevelFloor())) << run;
+            pair.settleLevels();
+            pair.store();
+            if (run == 201 || run == 401)
+                for (int32_t channel = 0; channel < 2; ++channel)
+                    single[channel].envelope = held[channel].envelope = 0.0;
+        }
+    }
+}
+
 // Compiled for AVX as a whole, since the quad's four-lane values cannot leave such code.
 [[gnu::target("avx")]] void expectQuadToEqualTwoHeldPairs()
 {
@@ -254,6 +324,8 @@ TEST(StereoPairs, HeldDetectorsSkipTheFlushOnlyWhereItCannotActAndFloorTheirLeve
         for (int32_t n = 0; n < frames; ++n)
         {
             auto [left, right] = noise.next();
+            if (run == 650 && n == 1)
+                right = HUGE_VAL;
             if (run == 700 && n == 3)
                 left = std::nan("");
             const __m128d squares = _mm_set_pd(right * right, left * left);
