@@ -411,11 +411,14 @@ void DelayEngine::processChunk(int32_t frames)
     {
         const int32_t writeIndexLeft = left.writeIndex;
         const int32_t writeIndexRight = right.writeIndex;
-        stepLines(frames);
         // The level pass waits on its detectors from frame to frame; a mix straight after the
-        // lines fills those waits.
+        // lines, or the lines' own steps, fill those waits.
         mixed = mixFollowsLines();
-        trackLevelsAndReverse(frames, writeIndexLeft, writeIndexRight, mixed);
+        const bool stepTogether = mixed && linesStepWithLevels();
+        if (!stepTogether)
+            stepLines(frames);
+        trackLevelsAndReverse(frames, writeIndexLeft, writeIndexRight, mixed,
+                              stepTogether ? lineInputs(frames) : nullptr);
     }
     if (!mixed)
         applyFeedForwardEffects(frames);
@@ -473,12 +476,31 @@ void DelayEngine::routeFrameByFrame(int32_t frames)
 }
 
 // The lines alone; their levels and reverse state follow in trackLevelsAndReverse.
+bool DelayEngine::linesStepSeparately() const
+{
+    return (outputMode == OutputMode::normal || outputMode == OutputMode::midSide) &&
+           !lowCutActive && !highCutActive;
+}
+
+bool DelayEngine::linesStepWithLevels() const
+{
+    return wideLevelPass && linesStepSeparately() && left.stepsPlainly() && right.stepsPlainly() &&
+           left.interpolates() == right.interpolates();
+}
+
+const StereoChunk* DelayEngine::lineInputs(int32_t frames)
+{
+    if (outputMode != OutputMode::midSide)
+        return dry;
+    for (int32_t i = 0; i < frames; ++i)
+        std::tie(lineInput.left[i], lineInput.right[i]) =
+            midSideLineInputs(dry->left[i], dry->right[i]);
+    return &lineInput;
+}
+
 void DelayEngine::stepLines(int32_t frames)
 {
-    const bool separateLines =
-        (outputMode == OutputMode::normal || outputMode == OutputMode::midSide) && !lowCutActive &&
-        !highCutActive;
-    if (!separateLines)
+    if (!linesStepSeparately())
     {
         for (int32_t i = 0; i < frames; ++i)
         {
@@ -490,14 +512,7 @@ void DelayEngine::stepLines(int32_t frames)
         }
         return;
     }
-    const StereoChunk* recorded = dry;
-    if (outputMode == OutputMode::midSide)
-    {
-        for (int32_t i = 0; i < frames; ++i)
-            std::tie(lineInput.left[i], lineInput.right[i]) =
-                midSideLineInputs(dry->left[i], dry->right[i]);
-        recorded = &lineInput;
-    }
+    const StereoChunk* recorded = lineInputs(frames);
     left.stepRun(recorded->left, processed.left, delayed.left, frames);
     right.stepRun(recorded->right, processed.right, delayed.right, frames);
 }
@@ -509,7 +524,8 @@ bool DelayEngine::mixFollowsLines() const
 }
 
 void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
-                                        int32_t writeIndexRight, bool alsoMix)
+                                        int32_t writeIndexRight, bool alsoMix,
+                                        const StereoChunk* linesToStep)
 {
     // Each frame's reverse update reads that frame's input level and the echo envelope
     // measured one frame before: the levels first, then the reverse state. The levels of
@@ -521,8 +537,9 @@ void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
     // The pass keeps nothing per frame: stores beside its loads could stall it when their
     // addresses happen to match in the low bits.
     const __m128d echoMeanSquares =
-        alsoMix ? levelPass<true, false>(levels, flushTiny, frames, nullptr, nullptr)
-                : levelPass<false, false>(levels, flushTiny, frames, nullptr, nullptr);
+        linesToStep != nullptr ? stepLinesAndMeasure(levels, flushTiny, frames, *linesToStep)
+        : alsoMix              ? levelPass<true, false>(levels, flushTiny, frames, nullptr, nullptr)
+                  : levelPass<false, false>(levels, flushTiny, frames, nullptr, nullptr);
     levels.input.settleLevels();
     levels.echoEnvelope.settleLevels();
     const double inputFloor = levels.input.meanLevelFloor();
@@ -641,6 +658,93 @@ __m128d DelayEngine::measureLevelsWide(LevelRun& levels, int32_t frames, __m128d
             envelopeMeanSquares[i] = EnvelopeQuad::highHalf(echoMeanSquares);
         }
     }
+    levels.input.continueFrom(input);
+    echoes.store(levels.echoLevel, levels.echoEnvelope);
+    return EnvelopeQuad::lowHalf(echoMeanSquares);
+}
+
+__m128d DelayEngine::stepLinesAndMeasure(LevelRun& levels, bool flushTiny, int32_t frames,
+                                         const StereoChunk& recorded)
+{
+    const bool interpolated = left.interpolates();
+    if (flushTiny)
+        return interpolated ? stepLinesAndMeasureWide<true, true>(levels, frames, recorded)
+                            : stepLinesAndMeasureWide<true, false>(levels, frames, recorded);
+    return interpolated ? stepLinesAndMeasureWide<false, true>(levels, frames, recorded)
+                        : stepLinesAndMeasureWide<false, false>(levels, frames, recorded);
+}
+
+template <bool flushTiny, bool interpolated>
+__m128d DelayEngine::stepLinesAndMeasureWide(LevelRun& levels, int32_t frames,
+                                             const StereoChunk& recorded)
+{
+    const MixGains gains = mixGains();
+    const __m128d wetGains = _mm_set1_pd(gains.wet);
+    const __m128d dryGains = _mm_set1_pd(gains.dry);
+    const __m128d feedbacks = _mm_set_pd(right.feedback, left.feedback);
+    const __m128d newerWeights =
+        _mm_set_pd(1.0 - right.delayFraction(), 1.0 - left.delayFraction());
+    const __m128d olderWeights = _mm_set_pd(right.delayFraction(), left.delayFraction());
+    EnvelopePair input = levels.input;
+    EnvelopeQuad echoes(levels.echoLevel, levels.echoEnvelope);
+    __m256d echoMeanSquares = _mm256_setzero_pd();
+    // The lines' states in registers, the left line in the low lane, as recordAndRead keeps
+    // one line's: each frame outputs `next`, records it times the feedback plus the input and
+    // reads the next one.
+    double* const samplesLeft = left.buffer;
+    double* const samplesRight = right.buffer;
+    const int32_t lengthLeft = left.size;
+    const int32_t lengthRight = right.size;
+    int32_t writeLeft = left.writeIndex;
+    int32_t writeRight = right.writeIndex;
+    int32_t readLeft = left.readIndex;
+    int32_t readRight = right.readIndex;
+    __m128d next = _mm_set_pd(right.pending, left.pending);
+    for (int32_t i = 0; i < frames;)
+    {
+        // A stretch in which no index of either line wraps.
+        const int32_t newerLeft = left.indexAfter(readLeft);
+        const int32_t newerRight = right.indexAfter(readRight);
+        const int32_t stretch =
+            std::min({frames - i, lengthLeft - writeLeft, lengthLeft - newerLeft,
+                      lengthRight - writeRight, lengthRight - newerRight});
+        double* const recordLeft = samplesLeft + writeLeft;
+        double* const recordRight = samplesRight + writeRight;
+        const double* const readsLeft = samplesLeft + newerLeft;
+        const double* const readsRight = samplesRight + newerRight;
+        __m128d older = interpolated ? _mm_set_pd(samplesRight[readRight], samplesLeft[readLeft])
+                                     : _mm_setzero_pd();
+        for (int32_t k = 0; k < stretch; ++k, ++i)
+        {
+            const __m128d wet = next;
+            const __m128d record =
+                wet * feedbacks + _mm_set_pd(recorded.right[i], recorded.left[i]);
+            _mm_storel_pd(recordLeft + k, record);
+            _mm_storeh_pd(recordRight + k, record);
+            const __m128d newer = _mm_loadh_pd(_mm_load_sd(readsLeft + k), readsRight + k);
+            next = interpolated ? newerWeights * newer + olderWeights * older : newer;
+            older = newer;
+            _mm_storel_pd(delayed.left + i, next);
+            _mm_storeh_pd(delayed.right + i, next);
+
+            const __m128d x = _mm_set_pd(dry->right[i], dry->left[i]);
+            const __m128d mixed = wetGains * wet + dryGains * x;
+            _mm_storel_pd(processed.left + i, mixed);
+            _mm_storeh_pd(processed.right + i, mixed);
+            input.trackRectifiedInOrder<inputAttackOrder, flushTiny>(x * x);
+            echoMeanSquares = echoes.trackRectified<flushTiny>(next * next);
+        }
+        writeLeft = writeLeft + stretch == lengthLeft ? 0 : writeLeft + stretch;
+        writeRight = writeRight + stretch == lengthRight ? 0 : writeRight + stretch;
+        readLeft = newerLeft + stretch - 1;
+        readRight = newerRight + stretch - 1;
+    }
+    left.writeIndex = writeLeft;
+    right.writeIndex = writeRight;
+    left.readIndex = readLeft;
+    right.readIndex = readRight;
+    _mm_storel_pd(&left.pending, next);
+    _mm_storeh_pd(&right.pending, next);
     levels.input.continueFrom(input);
     echoes.store(levels.echoLevel, levels.echoEnvelope);
     return EnvelopeQuad::lowHalf(echoMeanSquares);

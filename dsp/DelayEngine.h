@@ -159,12 +159,19 @@ private:
     void applyInputGain(int32_t frames);
     bool echoesFeedBackWithinChunk() const;
     void routeFrameByFrame(int32_t frames);
+    // Normal or mid/side output without feedback filters: each line records its own input.
+    bool linesStepSeparately() const;
+    // The lines may step inside the level pass: their steps fill its waits.
+    bool linesStepWithLevels() const;
+    // What the lines record: the input after its gain, or its mid/side form.
+    const StereoChunk* lineInputs(int32_t frames);
     void stepLines(int32_t frames);
     // No feed-forward effect and no modulation: the mix is the next stage after the lines.
     bool mixFollowsLines() const;
-    // With `alsoMix`, the mix of the chunk too.
+    // With `alsoMix`, the mix of the chunk too; with `linesToStep`, also the lines' steps,
+    // recording those inputs (lines for which linesStepWithLevels holds, with `alsoMix`).
     void trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft, int32_t writeIndexRight,
-                               bool alsoMix);
+                               bool alsoMix, const StereoChunk* linesToStep);
     // The six level detectors over a run of frames, in registers until stored.
     struct LevelRun
     {
@@ -194,6 +201,12 @@ private:
     template <bool flushTiny, bool mixing, bool keeping>
     __m128d measureLevels(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
                           __m128d* envelopeMeanSquares);
+    // The lines' steps, the detectors and the mix in one pass, in the wide form.
+    __m128d stepLinesAndMeasure(LevelRun& levels, bool flushTiny, int32_t frames,
+                                const StereoChunk& recorded);
+    template <bool flushTiny, bool interpolated>
+    [[gnu::target("avx")]] __m128d stepLinesAndMeasureWide(LevelRun& levels, int32_t frames,
+                                                           const StereoChunk& recorded);
     // measureLevels with both echo detector pairs in one four-lane vector: the same numbers
     // with fewer instructions, on processors with AVX.
     template <bool flushTiny, bool mixing, bool keeping>

@@ -82,8 +82,7 @@ public:
     // for its runaway guard, which the owner measures between steps: this is for the others.
     void stepRun(const double* input, double* output, double* delayed, int32_t frames)
     {
-        if (buffer == nullptr || delaySamples < 1.0 || crossInputMode || useFilteredFeedback ||
-            feedback > 1.0)
+        if (!stepsPlainly())
         {
             for (int32_t i = 0; i < frames; ++i)
             {
@@ -92,11 +91,22 @@ public:
             }
             return;
         }
-        if (fraction == 0.0 || !interpolate)
-            recordAndRead<false>(input, output, delayed, frames);
-        else
+        if (interpolates())
             recordAndRead<true>(input, output, delayed, frames);
+        else
+            recordAndRead<false>(input, output, delayed, frames);
     }
+    // A delay of a sample or more recording its input plus its feedback (at most 1) from its
+    // own output: each step writes one sample and reads one, nothing else. An owner may step
+    // such a line in its own loop, as recordAndRead does, and store the indices and `pending`.
+    bool stepsPlainly() const
+    {
+        return buffer != nullptr && !(delaySamples < 1.0) && !crossInputMode &&
+               !useFilteredFeedback && !(feedback > 1.0);
+    }
+    // Each read blends the sample the read index reaches with the one before it.
+    bool interpolates() const { return fraction != 0.0 && interpolate; }
+    double delayFraction() const { return fraction; }
     // Where step moves an index: one on, wrapping to 0 at size.
     int32_t indexAfter(int32_t index) const { return index + 1 >= size ? 0 : index + 1; }
     // The echo level in dB (RMS), -120 for silence.
@@ -109,12 +119,11 @@ protected:
         return behind < 0 ? behind + size : behind;
     }
     int32_t wholeDelaySamples() const { return wholeDelay; }
-    double delayFraction() const { return fraction; }
 
 private:
     double delayedSample() const
     {
-        if (fraction == 0.0 || !interpolate)
+        if (!interpolates())
             return buffer[readIndex];
         const int32_t older = readIndex == 0 ? size - 1 : readIndex - 1;
         return (1.0 - fraction) * buffer[readIndex] + fraction * buffer[older];

@@ -426,45 +426,95 @@ TEST(DelayEngineEffects, ReverseRaisedLaterPlaysTheWindowsTrackedWhileItWasOff)
     }
 }
 
-// The level detectors four lanes wide and two lanes wide: the same reverse windows, so the same
-// output once reverse is raised, and the same levels on the lines, over loud bursts, silence
-// (where the detectors flush tiny values) and a quiet hold, with and without a mix stage after
-// the lines.
+void expectSameLineStates(const ZarnikCore::EchoLine& a, const ZarnikCore::EchoLine& b)
+{
+    EXPECT_EQ(a.writeIndex, b.writeIndex);
+    EXPECT_EQ(a.readIndex, b.readIndex);
+    EXPECT_EQ(a.pending, b.pending);
+    EXPECT_EQ(a.inputLevel, b.inputLevel);
+    EXPECT_EQ(a.echoEnvelope, b.echoEnvelope);
+    EXPECT_EQ(a.echoMeanSquare, b.echoMeanSquare);
+    EXPECT_EQ(a.reverseActive, b.reverseActive);
+    EXPECT_EQ(a.reverseArmed, b.reverseArmed);
+    EXPECT_EQ(a.reverseQuietCount, b.reverseQuietCount);
+    EXPECT_EQ(a.reverseReadIndex, b.reverseReadIndex);
+    EXPECT_EQ(a.reverseStopIndex, b.reverseStopIndex);
+    EXPECT_EQ(a.reverseFade, b.reverseFade);
+}
+
+// The wide level pass (which on most settings also steps the lines) and the narrow one after
+// the lines' own runs: the same output, bit for bit, the same line states and levels, and the
+// same reverse windows, so the same output once reverse is raised. Over loud bursts, silence
+// (where the detectors flush tiny values), a quiet hold and fading noise; with whole and fractional
+// delays, delays of one or two samples, buffers short enough to wrap often, mid/side recording, a
+// feed-forward effect after the lines, and lines that interpolate differently.
 TEST(DelayEngineLevels, WideAndNarrowLevelPassesAgreeExactly)
 {
     if (!DelayEngine().usesWideLevelPass())
         GTEST_SKIP() << "the processor has no AVX";
     Stereo in = noise(54000, 7, 0.4);
+    // Silence, then a quiet hold, then noise fading out, whose echoes sink through the level
+    // that ends reverse windows.
     for (size_t n = 0; n < in.left.size(); ++n)
-        if (n % 18000 >= 3000)
-            in.left[n] = in.right[n] = n < 18000 ? 0.0 : 1e-5;
-    for (const double overdrive : {0.0, 20.0})
     {
+        if (n % 18000 < 3000)
+            continue;
+        if (n < 36000)
+            in.left[n] = in.right[n] = n < 18000 ? 0.0 : 1e-5;
+        else
+        {
+            const double fade = std::exp(-static_cast<double>(n - 39000) / 800.0);
+            in.left[n] *= fade;
+            in.right[n] *= fade;
+        }
+    }
+    const struct
+    {
+        double delayLeft;
+        double delayRight;
+        int32_t bufferSamples;
+        DelayEngine::OutputMode mode;
+        double feedback;
+        double overdrive;
+    } cases[] = {
+        {1500, 1700, 384000, DelayEngine::OutputMode::normal, 0.25, 0.0},
+        {1500, 1700, 384000, DelayEngine::OutputMode::normal, 0.25, 20.0},
+        {1500.25, 1700.75, 4001, DelayEngine::OutputMode::normal, 0.5, 0.0},
+        {1.5, 2.25, 3001, DelayEngine::OutputMode::midSide, 1.0, 0.0},
+        {733, 1, 2999, DelayEngine::OutputMode::normal, 0.7, 0.0},
+        {1.0, 2.5, 3001, DelayEngine::OutputMode::midSide, 0.9, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.delayLeft << "/" << c.delayRight << " buffer "
+                                        << c.bufferSamples << " overdrive " << c.overdrive);
         Engine wide;
         Engine narrow;
         narrow.engine->setWideLevelPass(false);
         for (Engine* e : {&wide, &narrow})
         {
-            e->setDelays(1500, 1700);
-            e->setFeedback(0.25);
+            e->engine->prepareEngine(c.bufferSamples, fs);
+            e->engine->clearLines();
+            e->setDelays(c.delayLeft, c.delayRight);
+            e->setFeedback(c.feedback);
+            e->engine->setOutputMode(c.mode);
             e->engine->setWet(0.5);
-            e->engine->setOverdrive(overdrive);
+            e->engine->setOverdrive(c.overdrive);
         }
+        // Compared in stretches, the line states after each.
         const size_t raisedAt = 38200;
-        expectIdentical(renderInChunks(*wide.engine, in, 0, raisedAt),
-                        renderInChunks(*narrow.engine, in, 0, raisedAt));
+        for (size_t from = 0; from < raisedAt; from += 3100)
+        {
+            const size_t to = std::min(from + 3100, raisedAt);
+            expectIdentical(renderInChunks(*wide.engine, in, from, to),
+                            renderInChunks(*narrow.engine, in, from, to));
+            for (const auto line : {&DelayEngine::leftLine, &DelayEngine::rightLine})
+                expectSameLineStates(((*wide.engine).*line)(), ((*narrow.engine).*line)());
+        }
         for (Engine* e : {&wide, &narrow})
             e->engine->setReverseAmount(1.0);
         expectIdentical(renderInChunks(*wide.engine, in, raisedAt, in.left.size()),
                         renderInChunks(*narrow.engine, in, raisedAt, in.left.size()));
-        for (const auto line : {&DelayEngine::leftLine, &DelayEngine::rightLine})
-        {
-            EXPECT_EQ(((*wide.engine).*line)().inputLevel, ((*narrow.engine).*line)().inputLevel);
-            EXPECT_EQ(((*wide.engine).*line)().echoEnvelope,
-                      ((*narrow.engine).*line)().echoEnvelope);
-            EXPECT_EQ(((*wide.engine).*line)().echoMeanSquare,
-                      ((*narrow.engine).*line)().echoMeanSquare);
-        }
     }
 }
 
