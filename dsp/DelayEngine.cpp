@@ -595,22 +595,17 @@ template <bool flushTiny, bool mixing, bool keeping>
 __m128d DelayEngine::measureLevels(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
                                    __m128d* envelopeMeanSquares)
 {
-    const MixGains gains = mixGains();
-    const __m128d wetGains = _mm_set1_pd(gains.wet);
-    const __m128d dryGains = _mm_set1_pd(gains.dry);
+    const MixPair gains = mixPair();
     __m128d echoMeanSquares = _mm_setzero_pd();
     for (int32_t i = 0; i < frames; ++i)
     {
         // The six detectors are all RMS: each sample is squared once for them.
-        const __m128d x = _mm_set_pd(dry->right[i], dry->left[i]);
+        const __m128d x = framePair(*dry, i);
         if constexpr (mixing)
         {
-            const __m128d wet = _mm_set_pd(processed.right[i], processed.left[i]);
-            const __m128d mixed = wetGains * wet + dryGains * x;
-            _mm_storel_pd(processed.left + i, mixed);
-            _mm_storeh_pd(processed.right + i, mixed);
+            storeMix(i, framePair(processed, i), x, gains);
         }
-        const __m128d echo = _mm_set_pd(delayed.right[i], delayed.left[i]);
+        const __m128d echo = framePair(delayed, i);
         const __m128d echoSquares = echo * echo;
         const __m128d inputMeanSquare =
             levels.input.trackRectifiedInOrder<inputAttackOrder, flushTiny>(x * x);
@@ -632,23 +627,18 @@ template <bool flushTiny, bool mixing, bool keeping>
 __m128d DelayEngine::measureLevelsWide(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
                                        __m128d* envelopeMeanSquares)
 {
-    const MixGains gains = mixGains();
-    const __m128d wetGains = _mm_set1_pd(gains.wet);
-    const __m128d dryGains = _mm_set1_pd(gains.dry);
+    const MixPair gains = mixPair();
     EnvelopePair input = levels.input;
     EnvelopeQuad echoes(levels.echoLevel, levels.echoEnvelope);
     __m256d echoMeanSquares = _mm256_setzero_pd();
     for (int32_t i = 0; i < frames; ++i)
     {
-        const __m128d x = _mm_set_pd(dry->right[i], dry->left[i]);
+        const __m128d x = framePair(*dry, i);
         if constexpr (mixing)
         {
-            const __m128d wet = _mm_set_pd(processed.right[i], processed.left[i]);
-            const __m128d mixed = wetGains * wet + dryGains * x;
-            _mm_storel_pd(processed.left + i, mixed);
-            _mm_storeh_pd(processed.right + i, mixed);
+            storeMix(i, framePair(processed, i), x, gains);
         }
-        const __m128d echo = _mm_set_pd(delayed.right[i], delayed.left[i]);
+        const __m128d echo = framePair(delayed, i);
         const __m128d inputMeanSquare =
             input.trackRectifiedInOrder<inputAttackOrder, flushTiny>(x * x);
         echoMeanSquares = echoes.trackRectified<flushTiny>(echo * echo);
@@ -678,9 +668,7 @@ template <bool flushTiny, bool interpolated>
 __m128d DelayEngine::stepLinesAndMeasureWide(LevelRun& levels, int32_t frames,
                                              const StereoChunk& recorded)
 {
-    const MixGains gains = mixGains();
-    const __m128d wetGains = _mm_set1_pd(gains.wet);
-    const __m128d dryGains = _mm_set1_pd(gains.dry);
+    const MixPair gains = mixPair();
     const __m128d feedbacks = _mm_set_pd(right.feedback, left.feedback);
     const __m128d newerWeights =
         _mm_set_pd(1.0 - right.delayFraction(), 1.0 - left.delayFraction());
@@ -717,8 +705,7 @@ __m128d DelayEngine::stepLinesAndMeasureWide(LevelRun& levels, int32_t frames,
         for (int32_t k = 0; k < stretch; ++k, ++i)
         {
             const __m128d wet = next;
-            const __m128d record =
-                wet * feedbacks + _mm_set_pd(recorded.right[i], recorded.left[i]);
+            const __m128d record = wet * feedbacks + framePair(recorded, i);
             _mm_storel_pd(recordLeft + k, record);
             _mm_storeh_pd(recordRight + k, record);
             const __m128d newer = _mm_loadh_pd(_mm_load_sd(readsLeft + k), readsRight + k);
@@ -727,10 +714,8 @@ __m128d DelayEngine::stepLinesAndMeasureWide(LevelRun& levels, int32_t frames,
             _mm_storel_pd(delayed.left + i, next);
             _mm_storeh_pd(delayed.right + i, next);
 
-            const __m128d x = _mm_set_pd(dry->right[i], dry->left[i]);
-            const __m128d mixed = wetGains * wet + dryGains * x;
-            _mm_storel_pd(processed.left + i, mixed);
-            _mm_storeh_pd(processed.right + i, mixed);
+            const __m128d x = framePair(*dry, i);
+            storeMix(i, wet, x, gains);
             input.trackRectifiedInOrder<inputAttackOrder, flushTiny>(x * x);
             echoMeanSquares = echoes.trackRectified<flushTiny>(next * next);
         }
@@ -908,6 +893,12 @@ DelayEngine::MixGains DelayEngine::mixGains() const
     if (wet <= 0.5)
         return {1.4 * wet, 1.0 - 0.6 * wet};
     return {0.6 * wet + 0.4, 1.4 - 1.4 * wet};
+}
+
+DelayEngine::MixPair DelayEngine::mixPair() const
+{
+    const MixGains gains = mixGains();
+    return {_mm_set1_pd(gains.wet), _mm_set1_pd(gains.dry)};
 }
 
 void DelayEngine::mix(int32_t frames)

@@ -246,6 +246,25 @@ private:
         double dry;
     };
     MixGains mixGains() const;
+    // The gains in both lanes, for mixing a frame of both channels at once.
+    struct MixPair
+    {
+        __m128d wet;
+        __m128d dry;
+    };
+    MixPair mixPair() const;
+    // The mix of frame i of the wet and dry signals (left in the low lanes) into `processed`.
+    void storeMix(int32_t i, __m128d wet, __m128d x, const MixPair& gains)
+    {
+        const __m128d mixed = gains.wet * wet + gains.dry * x;
+        _mm_storel_pd(processed.left + i, mixed);
+        _mm_storeh_pd(processed.right + i, mixed);
+    }
+    // Frame i of a chunk, the left sample in the low lane.
+    static __m128d framePair(const StereoChunk& chunk, int32_t i)
+    {
+        return _mm_set_pd(chunk.right[i], chunk.left[i]);
+    }
     void mix(int32_t frames);
     void modulate(int32_t frames);
     void applyVolume(int32_t frames);
