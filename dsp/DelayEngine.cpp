@@ -475,7 +475,6 @@ void DelayEngine::routeFrameByFrame(int32_t frames)
     levels.store();
 }
 
-// The lines alone; their levels and reverse state follow in trackLevelsAndReverse.
 bool DelayEngine::linesStepSeparately() const
 {
     return (outputMode == OutputMode::normal || outputMode == OutputMode::midSide) &&
@@ -498,6 +497,7 @@ const StereoChunk* DelayEngine::lineInputs(int32_t frames)
     return &lineInput;
 }
 
+// The lines alone; their levels and reverse state follow in trackLevelsAndReverse.
 void DelayEngine::stepLines(int32_t frames)
 {
     if (!linesStepSeparately())

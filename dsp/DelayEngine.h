@@ -140,8 +140,9 @@ public:
 
     // Safe to call from any thread: it reads only the published waveform.
     void fillLfoPicture(double* values, int32_t count) const;
-    // The level detectors run four lanes wide where the processor has AVX; this turns that
-    // off (or back on, where AVX exists) to compare the two forms, which give the same numbers.
+    // Where the processor has AVX the level pass runs four lanes wide, with the lines' steps
+    // inside it; this turns that off (or back on, where AVX exists) to compare the two forms,
+    // which give the same numbers.
     void setWideLevelPass(bool wide) { wideLevelPass = wide && EnvelopeQuad::hasAvx(); }
     bool usesWideLevelPass() const { return wideLevelPass; }
 
