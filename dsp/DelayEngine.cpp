@@ -534,8 +534,8 @@ void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
         return;
     LevelRun levels = startLevelRun();
     const bool flushTiny = !levels.staysNormalWithin(frames);
-    // The pass keeps nothing per frame: stores beside its loads could stall it when their
-    // addresses happen to match in the low bits.
+    // The first pass keeps no levels per frame: stores beside its loads could stall it when
+    // their addresses happen to match in the low bits.
     const __m128d echoMeanSquares =
         linesToStep != nullptr ? stepLinesAndMeasure(levels, flushTiny, frames, *linesToStep)
         : alsoMix              ? levelPass<true, false>(levels, flushTiny, frames, nullptr, nullptr)

@@ -223,10 +223,6 @@ TEST(StereoPairs, HeldDetectorsSkipTheFlushOnlyWhereItCannotActAndFloorTheirLeve
     }
 }
 
-// The echo level and echo envelope pairs stepped as one four-lane vector give what the two pairs
-// give on their own, bit for bit, in runs with and without the flush, including infinite and
-// NaN input;
-// stored back, the pairs carry on with the same envelopes and floors.
 bool sameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -296,7 +292,10 @@ TEST(StereoPairs, PairsSteppedInTheirAttackOrderEqualBothDetectors)
     }
 }
 
-// Compiled for AVX as a whole, since the quad's four-lane values cannot leave such code.
+// The echo level and echo envelope pairs stepped as one four-lane vector give what the two pairs
+// give on their own, bit for bit, in runs with and without the flush, including infinite and
+// NaN input; stored back, the pairs carry on with the same envelopes and floors. Compiled for
+// AVX as a whole, since the quad's four-lane values cannot leave such code.
 [[gnu::target("avx")]] void expectQuadToEqualTwoHeldPairs()
 {
     EnvelopeDetector apart[4];
@@ -337,8 +336,12 @@ TEST(StereoPairs, PairsSteppedInTheirAttackOrderEqualBothDetectors)
                                            : quad.trackRectified<true>(squares);
             const __m128d quadFirst = EnvelopeQuad::lowHalf(both);
             const __m128d quadSecond = EnvelopeQuad::highHalf(both);
-            ASSERT_EQ(std::memcmp(&quadFirst, &first, sizeof first), 0) << run << " frame " << n;
-            ASSERT_EQ(std::memcmp(&quadSecond, &second, sizeof second), 0) << run << " frame " << n;
+            ASSERT_TRUE(sameBits(low(quadFirst), low(first)) &&
+                        sameBits(high(quadFirst), high(first)))
+                << run << " frame " << n;
+            ASSERT_TRUE(sameBits(low(quadSecond), low(second)) &&
+                        sameBits(high(quadSecond), high(second)))
+                << run << " frame " << n;
         }
         quad.store(firstTogether, secondTogether);
         ASSERT_EQ(firstTogether.meanLevelFloor(), firstApart.meanLevelFloor()) << run;
@@ -349,7 +352,7 @@ TEST(StereoPairs, PairsSteppedInTheirAttackOrderEqualBothDetectors)
             pair->store();
         }
         for (int32_t d = 0; d < 4; ++d)
-            ASSERT_EQ(std::memcmp(&together[d].envelope, &apart[d].envelope, sizeof(double)), 0)
+            ASSERT_TRUE(sameBits(together[d].envelope, apart[d].envelope))
                 << run << " detector " << d;
     }
     EXPECT_GT(unflushedRuns, 100);
