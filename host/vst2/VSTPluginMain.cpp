@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The VST2 entry point: the same effect class as the VST3 factory offers, wrapped for hosts
 // that only speak VST2.
-#include "host/module/PluginIds.h"
+#include "host/vst3/module/PluginIds.h"
 #include "host/vst2/Vst2Wrapper.h"
 
 extern "C" Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory();

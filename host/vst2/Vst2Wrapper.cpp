@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/vst2/Vst2Wrapper.h"
 
-#include "host/sdk/PluginModule.h"
+#include "host/vst3/sdk/PluginModule.h"
 #include "host/vst2/Utf16Text.h"
 
 #include "public.sdk/source/common/memorystream.h"

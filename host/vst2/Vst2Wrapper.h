@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "host/sdk/BlockParameterChanges.h"
+#include "host/vst3/sdk/BlockParameterChanges.h"
 #ifdef _WIN32
-#include "host/sdk/ResizingPlugFrame.h"
+#include "host/vst3/sdk/ResizingPlugFrame.h"
 #else
-#include "host/sdk/IdlePlugFrame.h"
+#include "host/vst3/sdk/IdlePlugFrame.h"
 #endif
 #include "host/vst2/Vst2Protocol.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plug-in factory: class registration, class information and instance creation.
-#include "host/sdk/CPluginFactory.h"
-#include "host/sdk/SingleComponentEffect.h"
+#include "host/vst3/sdk/CPluginFactory.h"
+#include "host/vst3/sdk/SingleComponentEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "tests/bundle/LoadedModule.h"
 #include "tests/bundle/Vst3Instance.h"
 
-#include "host/sdk/IdlePlugFrame.h"
+#include "host/vst3/sdk/IdlePlugFrame.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include <pluginterfaces/fst/fst.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The idle-driven editor frame: timers, readable descriptors and resize requests.
-#include "host/sdk/IdlePlugFrame.h"
+#include "host/vst3/sdk/IdlePlugFrame.h"
 
 #include <gtest/gtest.h>
 

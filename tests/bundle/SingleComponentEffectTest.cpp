@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The single-object effect base: interface queries, lifetime, buses and processing setup.
-#include "host/sdk/SingleComponentEffect.h"
+#include "host/vst3/sdk/SingleComponentEffect.h"
 #include "tests/bundle/HostFakes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // The component's editor view with a stand-in editor: which messages reach the plug-in object
 // and in what order, how edits reach the host, and what happens to the host's frame.
 #include "core/PlugInEditor.h"
-#include "host/CPlugInCustomView.h"
+#include "host/vst3/CPlugInCustomView.h"
 #include "tests/host/HostTestSupport.h"
 
 #include <gtest/gtest.h>

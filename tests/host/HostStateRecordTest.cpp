@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/mapping/HostStateRecord.h"
+#include "host/vst3/mapping/HostStateRecord.h"
 #include "core/ControlRecord.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/StereoDelayPlugIn.h"
-#include "host/Processor.h"
+#include "host/vst3/Processor.h"
 #include "tests/bundle/HostFakes.h"
 
 #include "public.sdk/source/common/memorystream.h"

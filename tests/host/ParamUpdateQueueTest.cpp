@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/CVSTParamUpdateQueue.h"
+#include "host/vst3/CVSTParamUpdateQueue.h"
 #include "tests/bundle/HostFakes.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "HostTestSupport.h"
 
 #include "dsp/NoteTables.h"
-#include "host/FixedParameters.h"
-#include "host/LogParameter.h"
-#include "host/PeakParameter.h"
+#include "host/vst3/FixedParameters.h"
+#include "host/vst3/LogParameter.h"
+#include "host/vst3/PeakParameter.h"
 
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"

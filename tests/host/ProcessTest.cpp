@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostTestSupport.h"
 
-#include "host/CVSTParamUpdateQueue.h"
-#include "host/FixedParameters.h"
+#include "host/vst3/CVSTParamUpdateQueue.h"
+#include "host/vst3/FixedParameters.h"
 
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"

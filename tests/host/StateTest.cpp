@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostTestSupport.h"
 
-#include "host/FixedParameters.h"
+#include "host/vst3/FixedParameters.h"
 
 #include <gtest/gtest.h>
 

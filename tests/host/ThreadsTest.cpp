@@ -4,7 +4,7 @@
 // unsynchronised access between the two threads fails it. The work is bounded by counts.
 #include "HostTestSupport.h"
 
-#include "host/FixedParameters.h"
+#include "host/vst3/FixedParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "core/ControlRecord.h"
 #include "core/DelayControlIds.h"
 #include "core/StereoDelayPlugIn.h"
-#include "host/mapping/HostStateRecord.h"
+#include "host/vst3/mapping/HostStateRecord.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 

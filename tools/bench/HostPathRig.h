@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "host/sdk/BlockParameterChanges.h"
+#include "host/vst3/sdk/BlockParameterChanges.h"
 #include "tools/render/RenderHostContext.h"
 #include "tools/render/Vst3Bundle.h"
 #include "tools/render/Vst3Effect.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/render/Vst3BundleRenderer.h"
 
-#include "host/sdk/BlockParameterChanges.h"
+#include "host/vst3/sdk/BlockParameterChanges.h"
 
 #include "public.sdk/source/common/memorystream.h"
 

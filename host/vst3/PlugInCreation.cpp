@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/vst3/PlugInCreation.h"
+
+#include "core/StereoDelayPlugIn.h"
+
+#include <new>
+
+CPlugIn* createPlugIn()
+{
+    return new (std::nothrow) StereoDelayPlugIn();
+}

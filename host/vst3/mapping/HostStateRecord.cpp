@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/vst3/mapping/HostStateRecord.h"
+
+#include "core/ControlRecord.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+namespace VST3Binding
+{
+
+namespace
+{
+
+// The bypass is stored as a 16-bit boolean.
+using StoredBool = int16_t;
+
+size_t fieldSize(uint32_t dataType)
+{
+    switch (dataType)
+    {
+    case kControlDataInt:
+    case kControlDataFloat:
+    case kControlDataEnum:
+        return 4;
+    case kControlDataDouble:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+// Truncation toward zero that stays defined for NaN and out-of-range values.
+template <typename Integer> Integer truncateLimited(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double limited =
+        std::clamp(std::trunc(value), static_cast<double>(std::numeric_limits<Integer>::min()),
+                   static_cast<double>(std::numeric_limits<Integer>::max()));
+    return static_cast<Integer>(limited);
+}
+
+class LittleEndianWriter
+{
+public:
+    explicit LittleEndianWriter(std::vector<uint8_t>& bytes) : bytes(bytes) {}
+
+    template <typename Value> void write(Value value)
+    {
+        using Bits = std::conditional_t<sizeof(Value) == 8, uint64_t,
+                                        std::conditional_t<sizeof(Value) == 4, uint32_t, uint16_t>>;
+        const auto bits = std::bit_cast<Bits>(value);
+        for (size_t i = 0; i < sizeof(Value); ++i)
+            bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    }
+
+private:
+    std::vector<uint8_t>& bytes;
+};
+
+class LittleEndianReader
+{
+public:
+    explicit LittleEndianReader(std::span<const uint8_t> bytes) : bytes(bytes) {}
+
+    template <typename Value> std::optional<Value> read()
+    {
+        if (bytes.size() - position < sizeof(Value))
+            return std::nullopt;
+        using Bits = std::conditional_t<sizeof(Value) == 8, uint64_t,
+                                        std::conditional_t<sizeof(Value) == 4, uint32_t, uint16_t>>;
+        Bits bits = 0;
+        for (size_t i = 0; i < sizeof(Value); ++i)
+            bits |= static_cast<Bits>(static_cast<Bits>(bytes[position + i]) << (8 * i));
+        position += sizeof(Value);
+        return std::bit_cast<Value>(bits);
+    }
+
+private:
+    std::span<const uint8_t> bytes;
+    size_t position = 0;
+};
+
+void writeControlValue(LittleEndianWriter& writer, uint32_t dataType, double value)
+{
+    switch (dataType)
+    {
+    case kControlDataInt:
+        writer.write(truncateLimited<int32_t>(value));
+        break;
+    case kControlDataEnum:
+        writer.write(truncateLimited<uint32_t>(value));
+        break;
+    case kControlDataFloat:
+        writer.write(static_cast<float>(value));
+        break;
+    case kControlDataDouble:
+        writer.write(static_cast<double>(static_cast<float>(value)));
+        break;
+    default:
+        break;
+    }
+}
+
+// A control of data type "none" occupies no bytes and reads as 0.
+std::optional<double> readControlValue(LittleEndianReader& reader, uint32_t dataType)
+{
+    switch (dataType)
+    {
+    case kControlDataInt:
+        return reader.read<int32_t>();
+    case kControlDataEnum:
+        return reader.read<uint32_t>();
+    case kControlDataFloat:
+        return reader.read<float>();
+    case kControlDataDouble:
+        return reader.read<double>();
+    default:
+        return 0.0;
+    }
+}
+
+} // namespace
+
+size_t HostStateRecord::encodedSize(std::span<const uint32_t> dataTypes)
+{
+    size_t size = sizeof(uint64_t) + sizeof(StoredBool) + 2 * sizeof(float);
+    for (const uint32_t dataType : dataTypes)
+        size += fieldSize(dataType);
+    return size;
+}
+
+std::vector<uint8_t> HostStateRecord::encode(std::span<const uint32_t> dataTypes) const
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(encodedSize(dataTypes));
+    LittleEndianWriter writer(bytes);
+    writer.write(stateVersion);
+    for (size_t position = 0; position < dataTypes.size(); ++position)
+    {
+        const double value = position < controlValues.size() ? controlValues[position] : 0.0;
+        writeControlValue(writer, dataTypes[position], value);
+    }
+    writer.write(static_cast<StoredBool>(bypass ? 1 : 0));
+    if (stateVersion != 0)
+    {
+        writer.write(joystickX);
+        writer.write(joystickY);
+    }
+    return bytes;
+}
+
+DecodedHostState DecodedHostState::decode(std::span<const uint8_t> bytes,
+                                          std::span<const uint32_t> dataTypes)
+{
+    DecodedHostState state;
+    LittleEndianReader reader(bytes);
+    state.stateVersion = reader.read<uint64_t>();
+    if (!state.stateVersion)
+        return state;
+    state.controlValues.reserve(dataTypes.size());
+    for (const uint32_t dataType : dataTypes)
+    {
+        const std::optional<double> value = readControlValue(reader, dataType);
+        if (!value)
+            return state;
+        state.controlValues.push_back(*value);
+    }
+    const std::optional<StoredBool> bypass = reader.read<StoredBool>();
+    if (!bypass)
+        return state;
+    state.bypass = *bypass != 0;
+    if (*state.stateVersion == 0)
+    {
+        state.complete = true;
+        return state;
+    }
+    state.joystickX = reader.read<float>();
+    if (state.joystickX)
+        state.joystickY = reader.read<float>();
+    state.complete = state.joystickY.has_value();
+    return state;
+}
+
+} // namespace VST3Binding
