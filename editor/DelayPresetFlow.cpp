@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/DelayPresetFlow.h"
 
+#include "core/ProductVersion.h"
 #include "core/StereoDelayPlugIn.h"
 #include "editor/StereoDelayVSTGUI.h"
 #include "editor/display/ValueDisplay.h"
@@ -141,7 +142,8 @@ void DelayPresetFlow::askToOverwrite()
 void DelayPresetFlow::showAbout()
 {
     constexpr Kit::CColor kAboutText{180, 180, 180, 255};
-    showMessage("Murmex Delay", "Murmex Delay version 1.1.0", false, kAboutText);
+    showMessage("Murmex Delay", std::string("Murmex Delay version ") + ProductVersion::kText, false,
+                kAboutText);
 }
 
 void DelayPresetFlow::showMessage(const std::string& title, const std::string& message,

@@ -14,7 +14,7 @@ set(MURMEX_CLASS_NAME "MurmexDelay")
 set(MURMEX_CLASS_CATEGORY "Audio Module Class")
 set(MURMEX_CLASS_SUBCATEGORIES "Fx|Delay")
 set(MURMEX_CLASS_VENDOR "") # empty: hosts show the factory's vendor
-set(MURMEX_CLASS_VERSION "1.1.0.0")
+set(MURMEX_CLASS_VERSION "${PROJECT_VERSION}.0") # the project's version, plus a build field
 set(MURMEX_CLASS_SDK_VERSION "VST 3.6.6")
 set(MURMEX_CLASS_FLAGS 0)
 set(MURMEX_CLASS_CARDINALITY 2147483647) # PClassInfo::kManyInstances
