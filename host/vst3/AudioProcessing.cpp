@@ -6,7 +6,7 @@
 #include "host/vst3/CVSTMidiEventList.h"
 #include "host/vst3/CVSTParamUpdateQueue.h"
 #include "host/vst3/FixedParameterActions.h"
-#include "host/vst3/MainThreadWrites.h"
+#include "core/MainThreadWrites.h"
 #include "host/vst3/MidiEventDispatch.h"
 
 #include "pluginterfaces/vst/ivstevents.h"

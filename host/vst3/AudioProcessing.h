@@ -14,10 +14,10 @@
 class CVSTMidiEventList;
 class CVSTParamUpdateQueue;
 
+class MainThreadWrites;
+
 namespace VST3Binding
 {
-
-class MainThreadWrites;
 
 // The component's buses as the audio path needs them.
 struct ProcessBuses
@@ -55,7 +55,7 @@ public:
 
     // Written by the host's parameter changes on the audio thread and by state loading.
     bool isBypassed() const { return bypass.load(std::memory_order_relaxed); }
-    void setBypassed(bool bypassed) { bypass.store(bypassed, std::memory_order_relaxed); }
+    std::atomic<bool>& bypassFlag() { return bypass; }
 
     void process(CPlugIn& plugIn, Steinberg::Vst::ProcessData& data, const ProcessBuses& buses,
                  MainThreadWrites& mainThreadWrites);

@@ -6,7 +6,7 @@
 #include "core/ValueMapping.h"
 #include "host/vst3/CPlugInCustomView.h"
 #include "host/vst3/FixedParameters.h"
-#include "host/vst3/MainThreadWrites.h"
+#include "core/MainThreadWrites.h"
 #include "host/vst3/Processor.h"
 
 #include <cmath>

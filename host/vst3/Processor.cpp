@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/vst3/Processor.h"
 
-#include "core/ForEachControl.h"
+#include "core/MidiDispatch.h"
 #include "host/vst3/ComponentState.h"
 #include "host/vst3/FixedParameters.h"
 #include "host/vst3/ParameterPublishing.h"
@@ -261,19 +261,9 @@ tresult PLUGIN_API Processor::getMidiControllerAssignment(int32 busIndex, int16,
             return kResultOk;
         }
     }
-    id = 0;
-    bool found = false;
-    forEachControl(*plugIn,
-                   [&](uint32_t position, const ControlRecord& control)
-                   {
-                       if (control.midiEnabled && number >= 0 &&
-                           control.midiController == static_cast<uint32_t>(number))
-                       {
-                           id = position;
-                           found = true;
-                       }
-                   });
-    return found ? kResultOk : kResultFalse;
+    const std::optional<uint32_t> position = MidiDispatch::controlForController(*plugIn, number);
+    id = position.value_or(0);
+    return position ? kResultOk : kResultFalse;
 }
 
 int32 PLUGIN_API Processor::getUnitCount()

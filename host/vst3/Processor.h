@@ -4,8 +4,8 @@
 #include "core/CPlugIn.h"
 #include "host/vst3/AudioProcessing.h"
 #include "host/vst3/EditorConnection.h"
-#include "host/vst3/MainThreadWrites.h"
-#include "host/vst3/PlugInCreation.h"
+#include "core/MainThreadWrites.h"
+#include "core/PlugInCreation.h"
 #include "host/vst3/sdk/SingleComponentEffect.h"
 
 #include "pluginterfaces/vst/ivstmidicontrollers.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/vst3/mapping/HostStateRecord.h"
+#include "core/HostStateRecord.h"
 #include "core/ControlRecord.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-using namespace VST3Binding;
 
 namespace
 {

@@ -8,8 +8,8 @@
 
 #include "core/ControlRecord.h"
 #include "core/DelayControlIds.h"
+#include "core/HostStateRecord.h"
 #include "core/StereoDelayPlugIn.h"
-#include "host/vst3/mapping/HostStateRecord.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 
@@ -189,7 +189,7 @@ TEST_F(WindowsModuleTest, RendersSampleForSampleLikeThePlugInObjectAndKeepsItsSt
 {
     StereoDelayPlugIn settings;
     const std::vector<double> plainValues = configuredPlainValues(settings);
-    VST3Binding::HostStateRecord record;
+    HostStateRecord record;
     record.controlValues = plainValues;
     settings.getJoystick(&record.joystickX, &record.joystickY);
     const std::vector<uint8_t> recordBytes = record.encode(controlDataTypes(settings));
@@ -245,8 +245,7 @@ TEST_F(WindowsModuleTest, LoadsAStateSavedByTheLinuxBuild)
     ASSERT_EQ(state.size(), kStateRecordBytes);
     StereoDelayPlugIn reference;
     const std::vector<uint8_t> bytes(state.begin(), state.end());
-    const VST3Binding::DecodedHostState decoded =
-        VST3Binding::DecodedHostState::decode(bytes, controlDataTypes(reference));
+    const DecodedHostState decoded = DecodedHostState::decode(bytes, controlDataTypes(reference));
     ASSERT_TRUE(decoded.complete);
     EXPECT_EQ(decoded.controlValues.at(0), 375.0) << "Delay Left";
     EXPECT_EQ(decoded.controlValues.at(3), 2.0) << "Output Mode PINGPONG";

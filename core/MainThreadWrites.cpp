@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/vst3/MainThreadWrites.h"
+#include "core/MainThreadWrites.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace VST3Binding
-{
 
 void MainThreadWrites::setProcessingActive(bool active)
 {
@@ -53,5 +50,3 @@ void MainThreadWrites::applyAll(CPlugIn& plugIn)
     plugIn.applyPendingControlChanges();
     pendingJoystick.applyTo(plugIn);
 }
-
-} // namespace VST3Binding

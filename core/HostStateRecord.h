@@ -7,9 +7,6 @@
 #include <span>
 #include <vector>
 
-namespace VST3Binding
-{
-
 // The effect's settings as hosts store them in projects: a flat little-endian record of the
 // version, one plain value per control (encoded by the control's data type), the bypass and
 // the joystick position. There are no lengths or tags, so the reader needs the control data
@@ -47,5 +44,3 @@ struct DecodedHostState
     static DecodedHostState decode(std::span<const uint8_t> bytes,
                                    std::span<const uint32_t> dataTypes);
 };
-
-} // namespace VST3Binding

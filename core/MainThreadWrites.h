@@ -2,12 +2,9 @@
 #pragma once
 
 #include "core/CPlugIn.h"
-#include "host/vst3/PendingJoystick.h"
+#include "core/PendingJoystick.h"
 
 #include <atomic>
-
-namespace VST3Binding
-{
 
 // Writes that the host's main thread makes into the plug-in (state loads, preset recalls)
 // while the audio thread may be processing. Values are stored at once; the reconfiguration
@@ -34,5 +31,3 @@ private:
     std::atomic<bool> processingActive{false};
     PendingJoystick pendingJoystick;
 };
-
-} // namespace VST3Binding

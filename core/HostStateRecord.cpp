@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/vst3/mapping/HostStateRecord.h"
+#include "core/HostStateRecord.h"
 
 #include "core/ControlRecord.h"
 
@@ -8,9 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
-
-namespace VST3Binding
-{
 
 namespace
 {
@@ -185,5 +182,3 @@ DecodedHostState DecodedHostState::decode(std::span<const uint8_t> bytes,
     state.complete = state.joystickY.has_value();
     return state;
 }
-
-} // namespace VST3Binding
