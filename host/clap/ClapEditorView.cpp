@@ -12,6 +12,7 @@
 namespace ClapBinding
 {
 
+#ifdef _WIN32
 namespace
 {
 // Factors hosts may report; anything else is a host fault and is refused rather than building
@@ -19,6 +20,7 @@ namespace
 constexpr double kSmallestContentScale = 0.5;
 constexpr double kLargestContentScale = 4.0;
 } // namespace
+#endif
 
 ClapEditorView::ClapEditorView(ClapPlugIn& plugInOwner, CPlugIn& hostedPlugIn,
                                const clap_host_t& clapHost)
@@ -74,7 +76,7 @@ void ClapEditorView::destroy()
     created = false;
 }
 
-bool ClapEditorView::setScale(double scale)
+bool ClapEditorView::setScale([[maybe_unused]] double scale)
 {
 #ifdef _WIN32
     if (!std::isfinite(scale) || scale < kSmallestContentScale || scale > kLargestContentScale)
@@ -88,9 +90,6 @@ bool ClapEditorView::setScale(double scale)
     return true;
 #else
     // X11 windows are sized in physical pixels; the editor follows the screen's own density.
-    (void)scale;
-    (void)kSmallestContentScale;
-    (void)kLargestContentScale;
     return false;
 #endif
 }

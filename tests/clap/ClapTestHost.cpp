@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/clap/ClapTestHost.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <filesystem>
+#else
 #include <dlfcn.h>
 #include <poll.h>
+#endif
 
 #include <cstring>
 #include <thread>
@@ -23,6 +29,43 @@ const clap_host_thread_check_t kThreadCheck{
     [](const clap_host_t*) { return true; },
     [](const clap_host_t*) { return false; },
 };
+#ifdef _WIN32
+// A path relative to the test program, the way the Windows tests find the built plug-in.
+void* openLibrary(const std::string& relative)
+{
+    std::vector<wchar_t> program(32768);
+    GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+    const std::filesystem::path path =
+        (std::filesystem::path(program.data()).parent_path() / relative).lexically_normal();
+    return LoadLibraryW(path.wstring().c_str());
+}
+
+void* librarySymbol(void* library, const char* name)
+{
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void closeLibrary(void* library)
+{
+    FreeLibrary(static_cast<HMODULE>(library));
+}
+#else
+void* openLibrary(const std::string& path)
+{
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* librarySymbol(void* library, const char* name)
+{
+    return dlsym(library, name);
+}
+
+void closeLibrary(void* library)
+{
+    dlclose(library);
+}
+#endif
+
 } // namespace
 
 uint32_t InputEvents::size(const clap_input_events_t* list)
@@ -65,13 +108,13 @@ ClapTestHost::ClapTestHost(const std::string& path)
     host.request_process = [](const clap_host_t*) {};
     host.request_callback = [](const clap_host_t* h) { ++of(h).callbackRequests; };
 
-    library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    library = openLibrary(path);
     if (!library)
     {
-        error = dlerror();
+        error = "cannot load " + path;
         return;
     }
-    entryPoint = static_cast<const clap_plugin_entry_t*>(dlsym(library, "clap_entry"));
+    entryPoint = static_cast<const clap_plugin_entry_t*>(librarySymbol(library, "clap_entry"));
     if (!entryPoint || !entryPoint->init(path.c_str()))
     {
         error = "no clap_entry, or it refused to start";
@@ -102,7 +145,7 @@ ClapTestHost::~ClapTestHost()
     if (entryPoint)
         entryPoint->deinit();
     if (library)
-        dlclose(library);
+        closeLibrary(library);
 }
 
 ClapTestHost& ClapTestHost::of(const clap_host_t* host)
@@ -239,6 +282,16 @@ void ClapTestHost::pump(std::chrono::milliseconds duration)
     const auto end = std::chrono::steady_clock::now() + duration;
     while (std::chrono::steady_clock::now() < end)
     {
+#ifdef _WIN32
+        // Windows editors run in the thread's own message loop.
+        (void)fdSupport;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+#else
         // Copies: a callback may register or unregister.
         for (const int fd : std::vector<int>(fds))
         {
@@ -246,6 +299,7 @@ void ClapTestHost::pump(std::chrono::milliseconds duration)
             if (poll(&watched, 1, 0) > 0)
                 fdSupport->on_fd(instance, fd, CLAP_POSIX_FD_READ);
         }
+#endif
         const auto now = std::chrono::steady_clock::now();
         for (const Timer timer : std::vector<Timer>(timers))
         {
