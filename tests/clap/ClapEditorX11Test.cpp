@@ -59,6 +59,21 @@ std::vector<::Window> childrenOf(Display* display, ::Window window)
 class ClapEditor : public ::testing::Test
 {
 protected:
+    // One connection for the whole suite, as a host keeps one: an X server that sees its last
+    // client leave resets itself, and refuses the connections that come meanwhile.
+    static void SetUpTestSuite()
+    {
+        if (std::getenv("DISPLAY"))
+            display = XOpenDisplay(nullptr);
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (display)
+            XCloseDisplay(display);
+        display = nullptr;
+    }
+
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
@@ -66,7 +81,6 @@ protected:
         ASSERT_NE(host.plugin(), nullptr) << host.loadError();
         gui = host.extension<clap_plugin_gui_t>(CLAP_EXT_GUI);
         ASSERT_NE(gui, nullptr);
-        display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
         parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1026, 504, 0, 0, 0);
         XMapWindow(display, parent);
@@ -75,11 +89,9 @@ protected:
 
     void TearDown() override
     {
-        if (display)
-        {
+        if (parent)
             XDestroyWindow(display, parent);
-            XCloseDisplay(display);
-        }
+        XSync(display, False);
     }
 
     bool open()
@@ -102,7 +114,7 @@ protected:
 
     ClapTestHost host;
     const clap_plugin_gui_t* gui = nullptr;
-    Display* display = nullptr;
+    static inline Display* display = nullptr;
     ::Window parent = 0;
 };
 
