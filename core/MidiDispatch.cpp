@@ -3,6 +3,7 @@
 
 #include "core/CPlugIn.h"
 #include "core/ForEachControl.h"
+#include "core/ValueMapping.h"
 
 #include <algorithm>
 
@@ -12,6 +13,8 @@ namespace MidiDispatch
 namespace
 {
 
+constexpr uint8_t kNoteOff = 0x80;
+constexpr uint8_t kNoteOn = 0x90;
 constexpr uint8_t kControlChange = 0xB0;
 constexpr uint8_t kPitchBendStatus = 0xE0;
 constexpr uint8_t kClock = 0xF8;
@@ -62,6 +65,35 @@ std::optional<uint32_t> controlForController(const CPlugIn& plugIn, int32_t numb
                            found = position;
                    });
     return found;
+}
+
+bool dispatchMessage(CPlugIn& plugIn, const uint8_t (&message)[3])
+{
+    const auto status = static_cast<uint8_t>(message[0] & 0xF0);
+    const auto channel = static_cast<uint8_t>(message[0] & 0x0F);
+    if (status == kNoteOn && message[2] > 0)
+    {
+        plugIn.noteOn(channel, message[1], message[2]);
+        return false;
+    }
+    if (status == kNoteOn || status == kNoteOff)
+    {
+        plugIn.noteOff(channel, message[1], message[2], false);
+        return false;
+    }
+    if (status == kControlChange)
+    {
+        if (const std::optional<uint32_t> position = controlForController(plugIn, message[1]))
+        {
+            const ControlRecord& control = *plugIn.controlArray[*position];
+            const float normalized = static_cast<float>(message[2]) / 127.0f;
+            plugIn.setNormalizedControlValue(
+                *position, ValueMapping::controlLinearPosition(control, normalized, true));
+            return true;
+        }
+    }
+    dispatchRawMidi(plugIn, channel, status, message[1], message[2]);
+    return false;
 }
 
 } // namespace MidiDispatch

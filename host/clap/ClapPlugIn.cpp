@@ -27,9 +27,6 @@ namespace
 constexpr uint32_t kMaxChannels = 2;
 constexpr clap_id kMainInputPortId = 0;
 constexpr clap_id kMainOutputPortId = 1;
-constexpr uint8_t kNoteOn = 0x90;
-constexpr uint8_t kNoteOff = 0x80;
-constexpr uint8_t kControlChange = 0xB0;
 
 template <typename Extension>
 const Extension* hostExtension(const clap_host_t* host, const char* id)
@@ -249,34 +246,8 @@ void ClapPlugIn::applyParamValue(const clap_event_param_value_t& event)
 
 void ClapPlugIn::applyMidi(const clap_event_midi_t& event)
 {
-    const uint8_t status = event.data[0] & 0xF0;
-    const uint8_t channel = event.data[0] & 0x0F;
-    if (status == kNoteOn && event.data[2] > 0)
-    {
-        plugIn->noteOn(channel, event.data[1], event.data[2]);
-        return;
-    }
-    if (status == kNoteOn || status == kNoteOff)
-    {
-        plugIn->noteOff(channel, event.data[1], event.data[2], false);
-        return;
-    }
-    if (status == kControlChange)
-    {
-        // The controller a control listens to sets it the way a host's mapping of that
-        // controller to the control's parameter would: across the control's tapered range.
-        if (const std::optional<uint32_t> position =
-                MidiDispatch::controlForController(*plugIn, event.data[1]))
-        {
-            const ControlRecord& control = *plugIn->controlArray[*position];
-            const float normalized = static_cast<float>(event.data[2]) / 127.0f;
-            plugIn->setNormalizedControlValue(
-                *position, ValueMapping::controlLinearPosition(control, normalized, true));
-            markEditorStale();
-            return;
-        }
-    }
-    MidiDispatch::dispatchRawMidi(*plugIn, channel, status, event.data[1], event.data[2]);
+    if (MidiDispatch::dispatchMessage(*plugIn, event.data))
+        markEditorStale();
 }
 
 void ClapPlugIn::applyTransport(const clap_event_transport_t& transport)
