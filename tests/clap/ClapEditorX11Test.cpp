@@ -15,6 +15,8 @@
 // After the test framework, whose names Xlib's macros (None) would clobber.
 #include <X11/Xlib.h>
 
+#include "tests/X11TestSupport.h"
+
 // Fontconfig and cairo keep a few one-time cache blocks inside the loaded module's libraries
 // that they never free; a loaded module's own suppressions are not seen by the leak checker.
 extern "C" const char* __lsan_default_suppressions()
@@ -24,37 +26,14 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace
 {
+using X11TestSupport::childrenOf;
+using X11TestSupport::openFileDescriptors;
+using X11TestSupport::xdotool;
 
 // "Ducking" (control id 18): its knob's centre in the editor at 100 %.
 constexpr clap_id kDuckingId = 18;
 constexpr int kDuckingX = 456;
 constexpr int kDuckingY = 272;
-
-bool xdotool(const std::string& arguments)
-{
-    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-int openFileDescriptors()
-{
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
-
-std::vector<::Window> childrenOf(Display* display, ::Window window)
-{
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    std::vector<::Window> result;
-    if (XQueryTree(display, window, &root, &parent, &children, &count))
-    {
-        result.assign(children, children + count);
-        XFree(children);
-    }
-    return result;
-}
 
 class ClapEditor : public ::testing::Test
 {
