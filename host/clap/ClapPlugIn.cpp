@@ -343,7 +343,14 @@ void ClapPlugIn::editorGesture(uint32_t position, bool begin)
     editorEvents.push(begin ? EditorEventQueue::Kind::BeginGesture
                             : EditorEventQueue::Kind::EndGesture,
                       parameters.idOf(*plugIn, position));
-    if (!processing && hostParams && hostParams->request_flush)
+    sendEditorEvents();
+}
+
+// While the audio runs, the next block takes the editor's events along; otherwise the host is
+// asked for a flush to carry them.
+void ClapPlugIn::sendEditorEvents()
+{
+    if (!processing.load() && hostParams && hostParams->request_flush)
         hostParams->request_flush(host);
 }
 
@@ -359,8 +366,7 @@ void ClapPlugIn::editorValue(uint32_t position, double normalized)
         mainThreadWrites.notification());
     editorEvents.push(EditorEventQueue::Kind::Value, parameters.idOf(*plugIn, position),
                       plugIn->getControlValue(position));
-    if (!processing && hostParams && hostParams->request_flush)
-        hostParams->request_flush(host);
+    sendEditorEvents();
 }
 
 // --- State -----------------------------------------------------------------------------------

@@ -72,6 +72,7 @@ private:
                      uint32_t channels) const;
     // Lets the editor show what the audio thread changed, on the main thread.
     void markEditorStale();
+    void sendEditorEvents();
 
     bool saveState(const clap_ostream_t& stream) const;
     bool loadState(const clap_istream_t& stream);
@@ -103,7 +104,7 @@ private:
     std::unique_ptr<ClapEditorView> editor;
     double sampleRate = 44100.0;
     bool active = false;
-    bool processing = false;
+    std::atomic<bool> processing{false};
 };
 
 } // namespace ClapBinding
