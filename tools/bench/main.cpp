@@ -72,10 +72,8 @@ void runHostPathCase(benchmark::State& state, HostBlockLoad load)
     countFrames(state, hostBlockFrames);
 }
 
-// The default settings through the built .clap's process call, with a playing transport, the
-// way a CLAP host drives it. The transport carries the plug-in's own default tempo, the one
-// engine_256 runs at: another tempo changes what the engine computes (at 120 BPM its default
-// settings cost about a quarter more), which is no cost of the CLAP path.
+// The default settings through the built .clap's process call, with a playing transport at the
+// tempo host_256 hands over, the way a CLAP host drives it.
 void runClapCase(benchmark::State& state)
 {
     std::string error;
@@ -83,7 +81,7 @@ void runClapCase(benchmark::State& state)
     RenderSetup setup;
     setup.sampleRate = BenchmarkCases::sampleRate;
     setup.maxBlockFrames = hostBlockFrames;
-    setup.tempoBpm = 60.0;
+    setup.tempoBpm = 120.0;
     if (!clap || !clap->start(setup, error))
     {
         state.SkipWithError(error.c_str());
