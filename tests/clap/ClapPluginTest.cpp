@@ -146,7 +146,8 @@ bool loadState(const ClapTestHost& host, const std::vector<uint8_t>& bytes)
         {
             auto& r = *static_cast<Reader*>(s->ctx);
             const uint64_t count = std::min<uint64_t>({size, r.bytes->size() - r.position, 5});
-            std::memcpy(buffer, r.bytes->data() + r.position, count);
+            if (count > 0) // an empty record has no bytes to point at
+                std::memcpy(buffer, r.bytes->data() + r.position, count);
             r.position += count;
             return static_cast<int64_t>(count);
         }};
