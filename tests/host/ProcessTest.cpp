@@ -214,7 +214,7 @@ TEST(Flush, ChangesInCallsWithoutAudioApplyAndReachTheSavedState)
         EXPECT_EQ(hosted.spy().processBuffersCalls, 0);
         EXPECT_EQ(hosted.spy().timeInfoMessages, 0);
         const std::vector<uint8_t> state = saveState(*hosted.processor);
-        ASSERT_EQ(state.size(), 166u);
+        ASSERT_EQ(state.size(), 168u);
         EXPECT_EQ(state[156], 1); // the bypass field
         int32_t delayLeftMs = 0;
         std::memcpy(&delayLeftMs, state.data() + 8, sizeof delayLeftMs);
