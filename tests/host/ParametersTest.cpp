@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,26 @@ TEST(Parameters, HostSeesFiftyOneParametersInOrder)
         EXPECT_EQ(info.flags, expected.flags);
         EXPECT_EQ(info.stepCount, expected.stepCount);
         EXPECT_EQ(info.unitId, 0);
+    }
+}
+
+// Hosts with narrow parameter names show the short titles, and some find parameters by name:
+// each fits seven characters and names one parameter only.
+TEST(Parameters, ShortTitlesAreShortAndUnique)
+{
+    HostedProcessor hosted;
+    IEditController& controller = *hosted.processor;
+    std::map<std::string, std::string> titleByShortTitle;
+    for (int32 index = 0; index < controller.getParameterCount(); ++index)
+    {
+        ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(index, info), kResultOk);
+        const std::string shortTitle = ascii(info.shortTitle);
+        EXPECT_FALSE(shortTitle.empty()) << ascii(info.title);
+        EXPECT_LE(shortTitle.size(), 7u) << shortTitle;
+        const auto [entry, added] = titleByShortTitle.emplace(shortTitle, ascii(info.title));
+        EXPECT_TRUE(added) << shortTitle << " names " << entry->second << " and "
+                           << ascii(info.title);
     }
 }
 
