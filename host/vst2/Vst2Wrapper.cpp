@@ -7,6 +7,7 @@
 #include "public.sdk/source/common/memorystream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -448,13 +449,23 @@ void Vst2Wrapper::setMainsOn(bool on)
     active = on;
 }
 
+// The program parameter chooses a program like effSetProgram does.
 void Vst2Wrapper::setParameter(int32 index, float normalizedValue)
 {
     if (index < 0 || index >= static_cast<int32>(parameters.size()))
         return;
     const ParamValue value = std::clamp(static_cast<ParamValue>(normalizedValue), 0.0, 1.0);
-    controller->setParamNormalized(parameters[static_cast<size_t>(index)].id, value);
-    queueForProcessor(index, value);
+    if (index == programParameterIndex)
+        setProgram(static_cast<int32>(std::lround(
+            controller->normalizedParamToPlain(parameters[static_cast<size_t>(index)].id, value))));
+    else
+        applyParameter(index, value);
+}
+
+void Vst2Wrapper::applyParameter(int32 index, ParamValue normalizedValue)
+{
+    controller->setParamNormalized(parameters[static_cast<size_t>(index)].id, normalizedValue);
+    queueForProcessor(index, normalizedValue);
 }
 
 float Vst2Wrapper::getParameter(int32 index)
@@ -582,14 +593,18 @@ VstIntPtr Vst2Wrapper::setChunk(const void* data, VstIntPtr byteCount)
     return componentResult == kResultOk && controllerResult == kResultOk ? 1 : 0;
 }
 
+// Hosts store their settings by setting every parameter again, the program among them: choosing
+// the current program once more keeps the edits made since, as a VST2 program holds them. Only
+// another program is recalled.
 VstIntPtr Vst2Wrapper::setProgram(int32 program)
 {
     if (programParameterIndex < 0 || program < 0 || program >= programCount)
         return 0;
+    if (program == currentProgram)
+        return 1;
     const ParamID id = parameters[static_cast<size_t>(programParameterIndex)].id;
     currentProgram = program;
-    setParameter(programParameterIndex,
-                 static_cast<float>(controller->plainParamToNormalized(id, program)));
+    applyParameter(programParameterIndex, controller->plainParamToNormalized(id, program));
     return 1;
 }
 

@@ -96,6 +96,7 @@ private:
     void setMainsOn(bool on);
     void applySetup();
     void setParameter(int32 index, float normalizedValue);
+    void applyParameter(int32 index, ParamValue normalizedValue);
     float getParameter(int32 index);
     VstIntPtr writeParameterName(int32 index, char* text);
     VstIntPtr writeParameterLabel(int32 index, char* text);

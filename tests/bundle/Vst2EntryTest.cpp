@@ -337,7 +337,8 @@ TEST_F(Vst2EntryTest, ChunksCarryTheStateRecordBetweenInstances)
 }
 
 // An editor-only instance is resumed but never processes, a stopped engine not even resumed:
-// what the host sets and the program it chooses are in the chunk all the same.
+// what the host sets is in the chunk all the same, also after the host set every parameter
+// again, the program among them, as hosts do when they store their settings.
 TEST_F(Vst2EntryTest, ChunksHoldWhatWasSetWithoutAnyAudioBlock)
 {
     AEffect* resumed = openEffect();
@@ -347,9 +348,11 @@ TEST_F(Vst2EntryTest, ChunksHoldWhatWasSetWithoutAnyAudioBlock)
     dispatch(stopped, effOpen);
     for (AEffect* effect : {resumed, stopped})
     {
-        effect->setParameter(effect, 17, 0.5f);              // "Ducking" 50 %
-        EXPECT_EQ(dispatch(effect, effSetProgram, 0, 0), 1); // the defaults again
-        effect->setParameter(effect, 0, 0.125f);             // "Delay Left" 250 ms
+        effect->setParameter(effect, 0, 0.125f); // "Delay Left" 250 ms
+        effect->setParameter(effect, 17, 0.5f);  // "Ducking" 50 %
+        EXPECT_EQ(dispatch(effect, effSetProgram, 0, 0), 1);
+        for (int index = 0; index < effect->numParams; ++index)
+            effect->setParameter(effect, index, effect->getParameter(effect, index));
         void* data = nullptr;
         const VstIntPtr size = dispatch(effect, effGetChunk, 0, 0, &data);
         ASSERT_EQ(size, 168);
@@ -359,7 +362,7 @@ TEST_F(Vst2EntryTest, ChunksHoldWhatWasSetWithoutAnyAudioBlock)
         ASSERT_NE(reader, nullptr);
         ASSERT_EQ(dispatch(reader, effSetChunk, 0, size, chunk.data()), 1);
         EXPECT_FLOAT_EQ(reader->getParameter(reader, 0), 0.125f);
-        EXPECT_FLOAT_EQ(reader->getParameter(reader, 17), 0.0f);
+        EXPECT_FLOAT_EQ(reader->getParameter(reader, 17), 0.5f);
     }
 }
 
