@@ -15,6 +15,12 @@ ControlNotification MainThreadWrites::notification() const
                                                             : ControlNotification::Now;
 }
 
+void MainThreadWrites::setNormalizedControl(CPlugIn& plugIn, uint32_t position,
+                                            float normalized) const
+{
+    plugIn.setNormalizedControlValue(position, normalized, notification());
+}
+
 void MainThreadWrites::setJoystick(CPlugIn& plugIn, PendingJoystick::Axis axis, float position)
 {
     if (notification() == ControlNotification::Deferred)

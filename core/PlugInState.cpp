@@ -28,7 +28,7 @@ std::vector<uint32_t> controlDataTypes(const CPlugIn& plugIn)
 
 size_t recordSize(const CPlugIn& plugIn)
 {
-    return HostStateRecord::encodedSize(controlDataTypes(plugIn));
+    return HostStateRecord::largestEncodedSize(controlDataTypes(plugIn));
 }
 
 std::vector<uint8_t> write(const CPlugIn& plugIn, bool bypassed,
@@ -40,6 +40,7 @@ std::vector<uint8_t> write(const CPlugIn& plugIn, bool bypassed,
         record.controlValues[position] = plugIn.getControlValue(position);
     record.bypass = bypassed;
     mainThreadWrites.currentJoystick(plugIn, record.joystickX, record.joystickY);
+    record.presetName = plugIn.currentPresetName;
     return record.encode(controlDataTypes(plugIn));
 }
 
@@ -65,6 +66,8 @@ bool load(std::span<const uint8_t> bytes, CPlugIn& plugIn, std::atomic<bool>& by
     bypass.store(decoded.bypass.value_or(false), std::memory_order_relaxed);
     if (!decoded.bypass)
         return false;
+    // Records from before the name was kept tell no name.
+    plugIn.currentPresetName = decoded.presetName.value_or("");
     if (*decoded.stateVersion == 0)
         return true;
     if (decoded.joystickX)

@@ -19,11 +19,11 @@ namespace PlugInState
 // Data types of the controls in list order: the layout of the record.
 std::vector<uint32_t> controlDataTypes(const CPlugIn& plugIn);
 
-// Size in bytes of a complete record for this plug-in.
+// The most bytes a record for this plug-in takes (with the longest preset name).
 size_t recordSize(const CPlugIn& plugIn);
 
-// The record of the plug-in's current values, the bypass and the joystick position the plug-in
-// has once the waiting joystick moves are applied.
+// The record of the plug-in's current values, the bypass, the joystick position the plug-in
+// has once the waiting joystick moves are applied, and the preset name.
 std::vector<uint8_t> write(const CPlugIn& plugIn, bool bypassed,
                            const MainThreadWrites& mainThreadWrites);
 

@@ -55,6 +55,7 @@ public:
 
     // Written by the host's parameter changes on the audio thread and by state loading.
     bool isBypassed() const { return bypass.load(std::memory_order_relaxed); }
+    void setBypassed(bool bypassed) { bypass.store(bypassed, std::memory_order_relaxed); }
     std::atomic<bool>& bypassFlag() { return bypass; }
 
     void process(CPlugIn& plugIn, Steinberg::Vst::ProcessData& data, const ProcessBuses& buses,
@@ -73,6 +74,8 @@ private:
                             Steinberg::Vst::IParamValueQueue* queue, Steinberg::int32 numSamples);
     static void fillTimeInfo(const Steinberg::Vst::ProcessContext& context, int32_t sampleRate,
                              HostTimeInfo& timeInfo);
+    template <typename Sample>
+    static void silenceOutputsBeyond(Steinberg::Vst::ProcessData& data, uint32_t channels);
     template <typename Sample>
     static void copyInputToOutput(Steinberg::Vst::ProcessData& data, uint32_t channels);
     void processBlock(CPlugIn& plugIn, Steinberg::Vst::ProcessData& data, uint32_t channels,

@@ -81,7 +81,7 @@ tresult loadComponentState(IBStream& stream, CPlugIn& plugIn, AudioProcessing& a
     const std::vector<uint8_t> bytes =
         HostStateStream::readUpTo(stream, PlugInState::recordSize(plugIn));
     return PlugInState::load(bytes, plugIn, audio.bypassFlag(), mainThreadWrites) ? kResultOk
-                                                                                  : kResultFalse;
+                                                                                   : kResultFalse;
 }
 
 tresult loadControllerState(IBStream& stream, const CPlugIn& plugIn, EditController& controller)

@@ -5,7 +5,6 @@
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 class CPlugIn;
-
 class MainThreadWrites;
 
 // The host state record between the host's stream and the component: written from the plug-in

@@ -395,12 +395,18 @@ TEST_F(ClapPlugin, StateRoundTripsAndRefusesTruncatedOrGarbageRecordsSafely)
     }
 }
 
+// The fixture was saved by the VST3 component before the record kept the preset name: it loads,
+// and saves as the current version with no name, exactly as the VST3 component saves it.
 TEST_F(ClapPlugin, ReadsAndWritesTheSameStateBytesAsTheVst3Component)
 {
     std::ifstream file(MURMEX_LINUX_STATE_FIXTURE, std::ios::binary);
     const std::vector<uint8_t> written{std::istreambuf_iterator<char>(file),
                                        std::istreambuf_iterator<char>()};
-    ASSERT_FALSE(written.empty());
+    ASSERT_EQ(written.size(), 166u);
     ASSERT_TRUE(loadState(host, written));
-    EXPECT_EQ(savedState(host), written);
+    std::vector<uint8_t> resaved = written;
+    resaved[0] = 2;                      // the version
+    resaved.insert(resaved.end(), 2, 0); // an empty preset name
+    EXPECT_EQ(savedState(host), resaved);
+    EXPECT_EQ(host.value(kDelayLeftId), 375.0);
 }

@@ -33,7 +33,9 @@ using FactoryFunction = IPluginFactory*(PLUGIN_API*)();
 constexpr double kSampleRateHz = 44100.0;
 constexpr int32 kBlockSamples = 256;
 constexpr size_t kSignalSamples = 44100;
-constexpr size_t kStateRecordBytes = 166;
+constexpr size_t kStateRecordBytes = 168;
+// The Linux fixture was written before the record kept the preset name.
+constexpr size_t kLinuxFixtureBytes = 166;
 
 struct PlainSetting
 {
@@ -242,7 +244,7 @@ std::vector<char> linuxWrittenState()
 TEST_F(WindowsModuleTest, LoadsAStateSavedByTheLinuxBuild)
 {
     const std::vector<char> state = linuxWrittenState();
-    ASSERT_EQ(state.size(), kStateRecordBytes);
+    ASSERT_EQ(state.size(), kLinuxFixtureBytes);
     StereoDelayPlugIn reference;
     const std::vector<uint8_t> bytes(state.begin(), state.end());
     const DecodedHostState decoded = DecodedHostState::decode(bytes, controlDataTypes(reference));
@@ -254,7 +256,11 @@ TEST_F(WindowsModuleTest, LoadsAStateSavedByTheLinuxBuild)
     ASSERT_TRUE(instance.isValid());
     ASSERT_TRUE(instance.start(kSampleRateHz, kBlockSamples));
     ASSERT_EQ(instance.loadState(state), kResultOk);
-    EXPECT_EQ(instance.saveState(), state);
+    // Saved again as the current record version, with no preset name.
+    std::vector<char> resaved = state;
+    resaved[0] = 2;
+    resaved.insert(resaved.end(), 2, 0);
+    EXPECT_EQ(instance.saveState(), resaved);
     const Vst3Instance::StereoSignal input = testSignal();
     EXPECT_EQ(instance.render(input, kBlockSamples), renderDirectly(decoded.controlValues, input));
 }
