@@ -5,6 +5,7 @@
 // rebuilt editor and in a new one.
 #include "core/DelayControlIds.h"
 #include "core/HostStateRecord.h"
+#include "core/PlugInCreation.h"
 #include "editor/CVSTGUIController.h"
 #include "editor/DelayEditorRegistration.h"
 #include "editor/StereoDelayVSTGUI.h"
@@ -12,7 +13,6 @@
 #include "editor/kit/CFrame.h"
 #include "editor/kit/platform/headless/HeadlessWindow.h"
 #include "editor/views/ZDGUIMovieButton.h"
-#include "host/vst3/PlugInCreation.h"
 #include "tests/host/HostTestSupport.h"
 
 #include <gtest/gtest.h>
