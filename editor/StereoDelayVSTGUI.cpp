@@ -2,6 +2,7 @@
 #include "editor/StereoDelayVSTGUI.h"
 
 #include "core/IEditorHostView.h"
+#include "core/PlugInBundle.h"
 #include "core/StereoDelayPlugIn.h"
 #include "editor/HostRunLoopAdapter.h"
 #include "editor/display/TextEntryParser.h"
@@ -20,6 +21,7 @@
 #include "editor/views/ZDGUIOnOffButton.h"
 #include "editor/views/ZDGUIScoreboardDisplay.h"
 #include "editor/views/ZDGUIWaveFormView.h"
+#include "userfiles/FactoryBank.h"
 #include "userfiles/PreferencesFile.h"
 #include "userfiles/TextFile.h"
 
@@ -98,6 +100,9 @@ bool StereoDelayVSTGUI::open(CPlugIn* hostPlugIn, GuiMessage& message)
     if (isOpen() || !CVSTGUIController::open(hostPlugIn, message))
         return false;
     hostView = static_cast<IEditorHostView*>(message.editorView);
+    // A system-wide installation cannot reach the user's home; the editor brings the factory
+    // presets there, before the preset browser lists them.
+    FactoryBank::installInto(PlugInBundle::factoryPresetsFolder(), delay.presetsFolderPath);
     prefsPath = delay.prefsFilePath;
     loadPreferences();
     if (delay.editorScale > 0.0)

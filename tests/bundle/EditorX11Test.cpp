@@ -309,13 +309,14 @@ TEST_F(BundlePresets, SavingAndLoadingPresetsMovesTheControlsAndTheHostParameter
         std::ofstream other(user / "Second.txt", std::ios::binary);
         other << "Author:x\r\nDescription:y\r\nDucking:18:0.8\r\n";
     }
-    // PRESETS, the folder "User", then the presets "Second" (row 0) and "name" (row 1).
+    // PRESETS, the folder "User" (row 1, after "Factory"), then the presets "Second" (row 0)
+    // and "name" (row 1).
     const double browserLeft = (1710 - 1510) / 2.0;
     const double browserTop = 75 + 70;
     const double folderColumn = 0.2 * 1510;
     const double rowHeight = (std::trunc(26 * 0.6) + 10) / 0.6;
     clickAt(1260, 33);
-    clickAt(browserLeft + 15 + folderColumn / 2, browserTop + 120 + rowHeight / 2);
+    clickAt(browserLeft + 15 + folderColumn / 2, browserTop + 120 + rowHeight * 1.5);
     const double presetX = browserLeft + 30 + folderColumn + 20;
     clickAt(presetX, browserTop + 120 + rowHeight / 2);
     const double loaded = instance->controller->getParamNormalized(kDuckingPosition);
@@ -329,6 +330,28 @@ TEST_F(BundlePresets, SavingAndLoadingPresetsMovesTheControlsAndTheHostParameter
     clickAt(1260, 33);
     EXPECT_EQ(pixelsAround(kDuckingX, kDuckingY, 20), originalKnob);
     closeView(view);
+}
+
+TEST_F(BundlePresets, TheFirstOpeningBringsTheBundlesFactoryPresetsIntoTheUsersFolder)
+{
+    const std::filesystem::path factory = home / "ZarnikDale/MurmexDelay/Presets/Factory";
+    const std::filesystem::path shipped =
+        std::filesystem::path(LoadedModule::bundleDirectory()) / "Contents/Resources/Presets/Factory";
+    ASSERT_FALSE(std::filesystem::exists(factory));
+
+    IPlugView* view = openView();
+    ASSERT_NE(view, nullptr);
+    closeView(view);
+
+    size_t shippedPresets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+    {
+        ASSERT_TRUE(std::filesystem::exists(factory / entry.path().filename()))
+            << entry.path().filename();
+        shippedPresets += entry.path().extension() == ".txt" ? 1 : 0;
+    }
+    EXPECT_GE(shippedPresets, 10u);
+    EXPECT_TRUE(std::filesystem::exists(factory / "Slapback.txt"));
 }
 
 VstIntPtr silentVst2Host(AEffect*, int opcode, int, VstIntPtr, void*, float)
