@@ -13,6 +13,7 @@ packages=(
   xvfb xdotool x11-utils
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   g++-mingw-w64-x86-64-posix wine64 wine
+  dpkg-dev lintian nsis zip unzip
 )
 
 if [ "$(id -u)" -ne 0 ]; then
