@@ -6,9 +6,10 @@
 # hosts look for them; the VST2 library goes into a folder the user chooses (the directory
 # page). The uninstaller is listed among the installed programs and never touches the user's
 # presets or settings. "/S" installs silently, "/D=FOLDER" (last) sets the VST2 folder.
-Unicode true
+# A 64-bit installer: it runs where the 64-bit plug-in does, and sees the 64-bit folders and
+# registry.
+Target amd64-unicode
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define PRODUCT "MurmexDelay"
 !define PUBLISHER "ZarnikDale"
@@ -41,18 +42,6 @@ VIAddVersionKey "LegalCopyright" "GPL-3.0-or-later"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
-
-Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "${PRODUCT} needs 64-bit Windows." /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
-FunctionEnd
-
-Function un.onInit
-  SetRegView 64
-FunctionEnd
 
 Section "VST3 plug-in" SectionVst3
   SectionIn RO
@@ -107,6 +96,7 @@ FunctionEnd
 # the user's own presets and settings stay.
 Section "Uninstall"
   RMDir /r "$COMMONFILES64\VST3\${PRODUCT}.vst3"
+  RMDir "$COMMONFILES64\VST3"
   ReadRegStr $0 HKLM "${PRODUCT_KEY}" "ClapFolder"
   ${If} $0 != ""
     Delete "$0\${PRODUCT}.clap"
