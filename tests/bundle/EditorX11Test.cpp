@@ -335,8 +335,8 @@ TEST_F(BundlePresets, SavingAndLoadingPresetsMovesTheControlsAndTheHostParameter
 TEST_F(BundlePresets, TheFirstOpeningBringsTheBundlesFactoryPresetsIntoTheUsersFolder)
 {
     const std::filesystem::path factory = home / "ZarnikDale/MurmexDelay/Presets/Factory";
-    const std::filesystem::path shipped =
-        std::filesystem::path(LoadedModule::bundleDirectory()) / "Contents/Resources/Presets/Factory";
+    const std::filesystem::path shipped = std::filesystem::path(LoadedModule::bundleDirectory()) /
+                                          "Contents/Resources/Presets/Factory";
     ASSERT_FALSE(std::filesystem::exists(factory));
 
     IPlugView* view = openView();

@@ -16,7 +16,8 @@ namespace
 // A shipped bank of two presets and a user's presets root beside it.
 struct BankFolders
 {
-    BankFolders() : folder(fs::temp_directory_path() / ("murmex-bank-" + std::to_string(::getpid())))
+    BankFolders()
+        : folder(fs::temp_directory_path() / ("murmex-bank-" + std::to_string(::getpid())))
     {
         fs::remove_all(folder);
         write(shipped() / "Slapback.txt", "shipped slapback");
@@ -40,7 +41,10 @@ struct BankFolders
         std::ifstream file(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
-    bool install() const { return FactoryBank::installInto(shipped().string(), root().string() + "/"); }
+    bool install() const
+    {
+        return FactoryBank::installInto(shipped().string(), root().string() + "/");
+    }
 
     fs::path folder;
 };
