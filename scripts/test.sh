@@ -7,7 +7,13 @@
 #   build/windows : the Windows leg (scripts/test-windows.sh)
 #   dist/         : the packages (scripts/package.sh), installed and checked by the tests
 #                   labelled "packaging"
+# With --quick it builds only build/dev (the CMake preset "dev": Debug, no sanitizers) and runs
+# every test there once but the packages' tests: the loop to use while working.
 set -euo pipefail
+quick=false
+if [ "${1:-}" = "--quick" ]; then
+  quick=true
+fi
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
@@ -20,6 +26,13 @@ Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY=$display
+
+if $quick; then
+  cmake --preset dev
+  cmake --build --preset dev -j "$jobs"
+  ctest --preset dev -j "$jobs"
+  exit 0
+fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
