@@ -193,8 +193,8 @@ TEST(EditorController, EachZoomEntryOpensAtTheSizeItsLabelNames)
         const char* label;
         int32_t width;
         int32_t height;
-    } cases[] = {{2, "75%", 769, 378},    {3, "100%", 1026, 504},  {4, "125%", 1282, 630},
-                 {5, "150%", 1539, 756},  {6, "175%", 1795, 882},  {7, "200%", 2052, 1008}};
+    } cases[] = {{2, "75%", 769, 378},   {3, "100%", 1026, 504}, {4, "125%", 1282, 630},
+                 {5, "150%", 1539, 756}, {6, "175%", 1795, 882}, {7, "200%", 2052, 1008}};
     OpenEditor fixture;
     for (const auto& c : cases)
     {
