@@ -28,23 +28,42 @@ CKeyCode controlKey(char32_t character)
     return key;
 }
 
+// Keys pressed in an edited field, then text typed, and the edited text expected after.
+struct KeyCase
+{
+    const char* name;
+    std::vector<CKeyCode> keys;
+    const char* typed;
+    std::string expected;
+};
+
 class TextAndMenu : public KitTest::HeadlessFixture
 {
 protected:
     void SetUp() override { openFrame(300, 200); }
+
+    // A left-aligned field holding text, entered with a click on it.
+    CTextEdit* enterField(const char* text, int32_t tag)
+    {
+        auto* edit = new CTextEdit(CRect(10, 10, 200, 40), &listener, tag, text);
+        edit->setHoriAlign(kLeftText);
+        frame->addView(edit);
+        window->click(CPoint(100, 25));
+        return edit;
+    }
+    void press(const KeyCase& keyCase)
+    {
+        for (CKeyCode key : keyCase.keys)
+            window->keyDown(key);
+        window->typeText(keyCase.typed);
+    }
 };
 
 } // namespace
 
 TEST_F(TextAndMenu, TextEditKeyboardEditing)
 {
-    const struct
-    {
-        const char* name;
-        std::vector<CKeyCode> keys;
-        const char* typed;
-        std::string expected;
-    } cases[] = {
+    const KeyCase cases[] = {
         {"append", {}, "xy", "abcxy"},
         {"backspace", {virtualKey(VKEY_BACK)}, "", "ab"},
         {"home then delete", {virtualKey(VKEY_HOME), virtualKey(VKEY_DELETE)}, "", "bc"},
@@ -55,16 +74,11 @@ TEST_F(TextAndMenu, TextEditKeyboardEditing)
     };
     for (const auto& c : cases)
     {
-        auto* edit = new CTextEdit(CRect(10, 10, 200, 40), &listener, 12, "abc");
-        edit->setHoriAlign(kLeftText);
-        frame->addView(edit);
-        window->click(CPoint(190, 25));
+        CTextEdit* edit = enterField("abc", 12);
         ASSERT_TRUE(edit->isEditing()) << c.name;
         window->keyDown(virtualKey(VKEY_END)); // from the whole text selected to its end
         EXPECT_EQ(edit->getCaretOffset(), 3u) << c.name;
-        for (CKeyCode key : c.keys)
-            window->keyDown(key);
-        window->typeText(c.typed);
+        press(c);
         EXPECT_EQ(edit->getEditedText(), c.expected) << c.name;
         EXPECT_EQ(edit->getText(), "abc") << c.name; // nothing committed yet
         listener.events.clear();
@@ -91,13 +105,7 @@ TEST_F(TextAndMenu, TextEditBackspaceRemovesAWholeCharacter)
 // so typing replaces it.
 TEST_F(TextAndMenu, EnteringSelectsTheWholeTextAndSelectionsAreReplacedOrErased)
 {
-    const struct
-    {
-        const char* name;
-        std::vector<CKeyCode> keys;
-        const char* typed;
-        std::string expected;
-    } cases[] = {
+    const KeyCase cases[] = {
         {"typing replaces", {}, "Tape", "Tape"},
         {"backspace erases", {virtualKey(VKEY_BACK)}, "", ""},
         {"left collapses to the start", {virtualKey(VKEY_LEFT)}, "Z", "Zname"},
@@ -119,15 +127,10 @@ TEST_F(TextAndMenu, EnteringSelectsTheWholeTextAndSelectionsAreReplacedOrErased)
     };
     for (const auto& c : cases)
     {
-        auto* edit = new CTextEdit(CRect(10, 10, 200, 40), &listener, 5, "name");
-        edit->setHoriAlign(kLeftText);
-        frame->addView(edit);
-        window->click(CPoint(100, 25));
+        CTextEdit* edit = enterField("name", 5);
         ASSERT_TRUE(edit->isEditing()) << c.name;
         EXPECT_EQ(edit->getSelection(), std::make_pair(size_t{0}, size_t{4})) << c.name;
-        for (CKeyCode key : c.keys)
-            window->keyDown(key);
-        window->typeText(c.typed);
+        press(c);
         EXPECT_EQ(edit->getEditedText(), c.expected) << c.name;
         frame->removeView(edit);
     }
@@ -135,11 +138,8 @@ TEST_F(TextAndMenu, EnteringSelectsTheWholeTextAndSelectionsAreReplacedOrErased)
 
 TEST_F(TextAndMenu, AClickWhileEditingPlacesTheCaretAndDrawsNoSelection)
 {
-    auto* edit = new CTextEdit(CRect(10, 10, 200, 40), &listener, 5, "name");
-    edit->setHoriAlign(kLeftText);
+    CTextEdit* edit = enterField("name", 5);
     edit->setTransparency(true);
-    frame->addView(edit);
-    window->click(CPoint(100, 25));
     window->render();
     const CRect text(10, 10, 60, 40);
     const int32_t selected = countPixelsDiffering(*window->getImage(), text, kBlackCColor);
