@@ -20,6 +20,7 @@
 #include "editor/views/ZDGUIOnOffButton.h"
 #include "editor/views/ZDGUIScoreboardDisplay.h"
 #include "editor/views/ZDGUIWaveFormView.h"
+#include "userfiles/EditorZoom.h"
 #include "userfiles/PreferencesFile.h"
 #include "userfiles/TextFile.h"
 
@@ -57,7 +58,8 @@ StereoDelayVSTGUI::WindowOpener& windowOpener()
 
 int32_t editorPixels(float scale, double nominal)
 {
-    return static_cast<int32_t>(scale * nominal);
+    // The scales are floats: 0.9f * 1710 falls a hair short of 1539.
+    return static_cast<int32_t>(std::floor(scale * nominal + 1e-3));
 }
 } // namespace
 
@@ -146,6 +148,7 @@ void StereoDelayVSTGUI::refresh()
 void StereoDelayVSTGUI::parameterChanged(int32_t index, double normalized)
 {
     updateGUIControl(index, normalized, nullptr);
+    display.letShownValueFade();
 }
 
 void StereoDelayVSTGUI::setPresetName(const std::string& name)
@@ -524,7 +527,7 @@ void StereoDelayVSTGUI::applyOption(int32_t tag, float value)
         }
         break;
     case kTagDefaultSize:
-        defaultScale = value * 0.1f + 0.5f;
+        defaultScale = static_cast<float>(EditorZoom::scaleOfSize(static_cast<int>(value)));
         break;
     case kTagShowToolTips:
         if (views.tooltipLine)
