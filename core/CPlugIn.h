@@ -94,6 +94,9 @@ public:
     int32_t sampleRate = 44100;
     std::array<std::string, kPresetSlotCount> presetNames;
     std::string pluginName = "Murmex Delay";
+    // The preset the settings came from, as the editor shows it; kept with the host's state.
+    // Main thread only.
+    std::string currentPresetName;
     bool hasCustomEditor = false;
     int32_t hasAuxInput = 0;
     int32_t sampleAccurateControls = 0;

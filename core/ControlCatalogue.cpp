@@ -53,6 +53,7 @@ ControlDescription describe(const StereoDelayPlugIn::ControlDefinition& definiti
     control.position = position;
     control.id = definition.controlId;
     control.name = definition.name;
+    control.shortName = definition.shortName;
     control.units = definition.units;
     control.kind = kindOf(definition.member);
     control.isSwitch = definition.controlType == kControlTypeSwitch;

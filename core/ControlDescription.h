@@ -21,6 +21,7 @@ struct ControlDescription
     uint32_t position = 0; // list position: the host parameter id and the index value writes use
     uint32_t id = 0;       // the editor's control tag
     std::string name;
+    std::string shortName; // at most seven characters, unique among the controls
     std::string units;
     ControlValueKind kind = ControlValueKind::floating;
     bool isSwitch = false; // an on/off button rather than a knob or a list

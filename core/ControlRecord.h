@@ -53,6 +53,9 @@ struct ControlRecord
     float* meterSource = nullptr;
 
     char name[kControlTextSize] = {};
+    // The name for hosts that show only a few characters (seven, with the terminator eight);
+    // unique among the controls, so that hosts matching parameters by name find each one.
+    const char* shortName = "";
     char units[kControlTextSize] = {};
     char variableName[kControlTextSize] = {};
     char enumList[kControlTextSize] = {};

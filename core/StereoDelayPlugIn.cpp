@@ -131,6 +131,7 @@ void StereoDelayPlugIn::appendControl(const ControlDefinition& definition, size_
     record.uiIndex = static_cast<int32_t>(position);
     record.presetValues[0] = definition.defaultValue;
     ControlRecord::copyText(record.name, definition.name);
+    record.shortName = definition.shortName;
     ControlRecord::copyText(record.units, definition.units);
     ControlRecord::copyText(record.variableName, definition.variableName);
     ControlRecord::copyText(record.enumList,

@@ -29,6 +29,7 @@ public:
     {
         uint32_t controlId;
         const char* name;
+        const char* shortName; // at most seven characters, unique among the controls
         const char* units;
         const char* variableName;
         uint32_t controlType;
@@ -81,7 +82,6 @@ public:
     double hostTempo = 60.0;              // written by the audio thread, read with loadRelaxed
     std::string prefsFilePath;
     std::string presetsFolderPath;
-    std::string currentPresetName;
     double editorScale = 0.0;
 
     // Raised by the audio thread for the editor's timer, which clears them when it has redrawn:

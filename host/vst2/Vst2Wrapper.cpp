@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/vst2/Vst2Wrapper.h"
 
-#include "host/vst3/sdk/PluginModule.h"
 #include "host/vst2/Utf16Text.h"
+#include "host/vst3/sdk/PluginModule.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -35,29 +36,38 @@ struct CanDoAnswer
 
 // "bypass" is answered separately: it depends on the effect having a bypass parameter.
 constexpr CanDoAnswer kCanDoAnswers[] = {
-    {"plugAsChannelInsert", Vst2Protocol::kCanDoYes},
-    {"plugAsSend", Vst2Protocol::kCanDoYes},
-    {"receiveVstTimeInfo", Vst2Protocol::kCanDoYes},
+    {"plugAsChannelInsert", Vst2Protocol::kCanDoYes}, {"plugAsSend", Vst2Protocol::kCanDoYes},
+    {"receiveVstTimeInfo", Vst2Protocol::kCanDoYes},  {"receiveVstEvents", Vst2Protocol::kCanDoYes},
+    {"receiveVstMidiEvent", Vst2Protocol::kCanDoYes},
 };
 
-// "1.1.0.0" -> 1100: one decimal digit per version field, as VST2 hosts show it.
+// "1.1.0.0" -> 0x010100: major, minor and bug-fix number one byte each, the encoding VST2
+// hosts decode to show "1.1.0".
 int32 versionNumber(const char8* version)
 {
+    constexpr int kFields = 3;
     int32 number = 0;
-    int fields = 0;
-    for (const char8* cursor = version; *cursor && fields < 4; ++fields)
+    const char8* cursor = version;
+    for (int field = 0; field < kFields; ++field)
     {
         char* end = nullptr;
-        const long field = std::strtol(cursor, &end, 10);
-        if (end == cursor)
-            break;
-        number = number * 10 + static_cast<int32>(std::clamp(field, 0L, 9L));
-        cursor = *end == '.' ? end + 1 : end;
+        const long value = *cursor ? std::strtol(cursor, &end, 10) : 0;
+        number = (number << 8) | static_cast<int32>(std::clamp(value, 0L, 255L));
+        if (end && end != cursor)
+            cursor = *end == '.' ? end + 1 : end;
     }
-    while (fields++ < 4)
-        number *= 10;
     return number;
 }
+
+// MIDI status bytes without the channel.
+constexpr uint8 kNoteOffStatus = 0x80;
+constexpr uint8 kNoteOnStatus = 0x90;
+constexpr uint8 kPolyPressureStatus = 0xA0;
+constexpr uint8 kControlChangeStatus = 0xB0;
+constexpr uint8 kChannelPressureStatus = 0xD0;
+constexpr uint8 kPitchBendStatus = 0xE0;
+constexpr double kMidiDataSteps = 127.0;
+constexpr double kPitchBendSteps = 16383.0;
 
 // Hosts show whatever the buffer holds, so a failed request still leaves an empty text.
 void clearText(char* text)
@@ -144,6 +154,7 @@ bool Vst2Wrapper::initialize(IPluginFactory* factory, const TUID classId, int32 
     describeClass(factory, classId);
     collectParameters();
     collectPrograms();
+    collectMidiControllers();
     fillEffect(vst2UniqueId);
     return true;
 }
@@ -220,6 +231,21 @@ void Vst2Wrapper::collectPrograms()
         return;
     programListId = info.id;
     programCount = std::max(0, info.programCount);
+}
+
+void Vst2Wrapper::collectMidiControllers()
+{
+    controllerParameters.fill(-1);
+    FUnknownPtr<IMidiMapping> mapping(controller);
+    if (!mapping)
+        return;
+    for (int32 number = 0; number < kCountCtrlNumber; ++number)
+    {
+        ParamID id = 0;
+        if (mapping->getMidiControllerAssignment(0, 0, static_cast<CtrlNumber>(number), id) ==
+            kResultOk)
+            controllerParameters[static_cast<size_t>(number)] = indexOfParameter(id);
+    }
 }
 
 void Vst2Wrapper::fillEffect(int32 vst2UniqueId)
@@ -316,6 +342,9 @@ VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* pt
         return writeParameterLabel(index, text);
     case effGetParamDisplay:
         return writeParameterDisplay(index, text);
+    case Vst2Protocol::kEffectGetParameterProperties:
+        return writeParameterProperties(index,
+                                        static_cast<Vst2Protocol::ParameterProperties*>(ptr));
     case effString2Parameter:
         return parseParameterText(index, text);
     case effCanBeAutomated:
@@ -363,6 +392,8 @@ VstIntPtr Vst2Wrapper::dispatch(int opcode, int index, VstIntPtr value, void* pt
         return setBypass(value != 0);
     case effSetProcessPrecision:
         return setProcessPrecision(value);
+    case effProcessEvents:
+        return processEvents(static_cast<const VstEvents*>(ptr));
     default:
         return 0;
     }
@@ -384,11 +415,17 @@ void Vst2Wrapper::setBlockSize(int32 samples)
     applySetup();
 }
 
-// A running VST3 effect must not see a new setup; it is stopped and restarted around it.
+// A suspended effect takes the setup at once, so that what depends on the sample rate (the
+// tail) is right before the host resumes it. A running VST3 effect must not see a new setup;
+// it is stopped and restarted around it.
 void Vst2Wrapper::applySetup()
 {
     if (!active)
+    {
+        ProcessSetup setup{kRealtime, symbolicSampleSize, maxBlockSamples, sampleRateHz};
+        processor->setupProcessing(setup);
         return;
+    }
     setMainsOn(false);
     setMainsOn(true);
 }
@@ -412,13 +449,23 @@ void Vst2Wrapper::setMainsOn(bool on)
     active = on;
 }
 
+// The program parameter chooses a program like effSetProgram does.
 void Vst2Wrapper::setParameter(int32 index, float normalizedValue)
 {
     if (index < 0 || index >= static_cast<int32>(parameters.size()))
         return;
     const ParamValue value = std::clamp(static_cast<ParamValue>(normalizedValue), 0.0, 1.0);
-    controller->setParamNormalized(parameters[static_cast<size_t>(index)].id, value);
-    queueForProcessor(index, value);
+    if (index == programParameterIndex)
+        setProgram(static_cast<int32>(std::lround(
+            controller->normalizedParamToPlain(parameters[static_cast<size_t>(index)].id, value))));
+    else
+        applyParameter(index, value);
+}
+
+void Vst2Wrapper::applyParameter(int32 index, ParamValue normalizedValue)
+{
+    controller->setParamNormalized(parameters[static_cast<size_t>(index)].id, normalizedValue);
+    queueForProcessor(index, normalizedValue);
 }
 
 float Vst2Wrapper::getParameter(int32 index)
@@ -444,6 +491,8 @@ int32 Vst2Wrapper::indexOfParameter(ParamID id) const
     return -1;
 }
 
+// The name fits the eight bytes every host gives, so it is the short title; hosts that ask for
+// the parameter's properties get the full one too.
 VstIntPtr Vst2Wrapper::writeParameterName(int32 index, char* text)
 {
     clearText(text);
@@ -451,7 +500,22 @@ VstIntPtr Vst2Wrapper::writeParameterName(int32 index, char* text)
     if (!text || index < 0 || index >= static_cast<int32>(parameters.size()) ||
         controller->getParameterInfo(index, info) != kResultOk)
         return 0;
-    Vst2Text::copyUtf16AsUtf8(info.title, text, Vst2Protocol::kParameterTextBytes);
+    Vst2Text::copyUtf16AsUtf8(info.shortTitle[0] != 0 ? info.shortTitle : info.title, text,
+                              Vst2Protocol::kParameterTextBytes);
+    return 1;
+}
+
+VstIntPtr Vst2Wrapper::writeParameterProperties(int32 index,
+                                                Vst2Protocol::ParameterProperties* properties)
+{
+    ParameterInfo info{};
+    if (!properties || index < 0 || index >= static_cast<int32>(parameters.size()) ||
+        controller->getParameterInfo(index, info) != kResultOk)
+        return 0;
+    *properties = Vst2Protocol::ParameterProperties{};
+    Vst2Text::copyUtf16AsUtf8(info.title, properties->label, Vst2Protocol::kParameterLabelBytes);
+    Vst2Text::copyUtf16AsUtf8(info.shortTitle[0] != 0 ? info.shortTitle : info.title,
+                              properties->shortLabel, Vst2Protocol::kParameterTextBytes);
     return 1;
 }
 
@@ -529,14 +593,18 @@ VstIntPtr Vst2Wrapper::setChunk(const void* data, VstIntPtr byteCount)
     return componentResult == kResultOk && controllerResult == kResultOk ? 1 : 0;
 }
 
+// Hosts store their settings by setting every parameter again, the program among them: choosing
+// the current program once more keeps the edits made since, as a VST2 program holds them. Only
+// another program is recalled.
 VstIntPtr Vst2Wrapper::setProgram(int32 program)
 {
     if (programParameterIndex < 0 || program < 0 || program >= programCount)
         return 0;
+    if (program == currentProgram)
+        return 1;
     const ParamID id = parameters[static_cast<size_t>(programParameterIndex)].id;
     currentProgram = program;
-    setParameter(programParameterIndex,
-                 static_cast<float>(controller->plainParamToNormalized(id, program)));
+    applyParameter(programParameterIndex, controller->plainParamToNormalized(id, program));
     return 1;
 }
 
@@ -598,15 +666,108 @@ void Vst2Wrapper::processReplacing(Sample** inputs, Sample** outputs, int32 fram
         for (int32 channel = 0; channel < outputChannels; ++channel)
             if (outputs[channel])
                 std::fill_n(outputs[channel], frames, Sample{0});
+        blockEvents.clear();
         return;
     }
     collectPendingChanges();
     IParameterChanges* changes = &blockChanges;
     for (int32 offset = 0; offset < frames; offset += maxBlockSamples)
     {
-        processChunk(inputs, outputs, offset, std::min(maxBlockSamples, frames - offset), changes);
+        const int32 chunkFrames = std::min(maxBlockSamples, frames - offset);
+        selectChunkEvents(offset, chunkFrames, offset + chunkFrames == frames);
+        processChunk(inputs, outputs, offset, chunkFrames, changes);
         changes = &noChanges; // every change was delivered with the first part
     }
+    blockEvents.clear();
+}
+
+void Vst2Wrapper::selectChunkEvents(int32 offset, int32 frames, bool lastChunk)
+{
+    chunkEvents.clear();
+    Event event{};
+    for (int32 index = 0; blockEvents.getEvent(index, event) == kResultOk; ++index)
+    {
+        // An event placed past the block's end still happens, on its last frame.
+        if (lastChunk)
+            event.sampleOffset = std::min(event.sampleOffset, offset + frames - 1);
+        if (event.sampleOffset < offset || event.sampleOffset >= offset + frames)
+            continue;
+        event.sampleOffset -= offset;
+        chunkEvents.addEvent(event);
+    }
+}
+
+VstIntPtr Vst2Wrapper::processEvents(const VstEvents* events)
+{
+    if (!events)
+        return 0;
+    for (int index = 0; index < events->numEvents; ++index)
+    {
+        const VstEvent* event = events->events[index];
+        if (event && event->type == kVstMidiType)
+            takeMidiEvent(*reinterpret_cast<const VstMidiEvent*>(event));
+    }
+    return 1;
+}
+
+void Vst2Wrapper::takeMidiEvent(const VstMidiEvent& midi)
+{
+    const auto status = static_cast<uint8>(midi.midiData[0] & 0xF0);
+    const uint8 data1 = midi.midiData[1] & 0x7F;
+    const uint8 data2 = midi.midiData[2] & 0x7F;
+    switch (status)
+    {
+    case kNoteOffStatus:
+    case kNoteOnStatus:
+    case kPolyPressureStatus:
+        addNoteEvent(midi);
+        break;
+    case kControlChangeStatus:
+        driveController(data1, data2 / kMidiDataSteps);
+        break;
+    case kChannelPressureStatus:
+        driveController(kAfterTouch, data1 / kMidiDataSteps);
+        break;
+    case kPitchBendStatus:
+        driveController(kPitchBend, ((data2 << 7) | data1) / kPitchBendSteps);
+        break;
+    default:
+        break;
+    }
+}
+
+void Vst2Wrapper::addNoteEvent(const VstMidiEvent& midi)
+{
+    const auto status = static_cast<uint8>(midi.midiData[0] & 0xF0);
+    const auto channel = static_cast<int16>(midi.midiData[0] & 0x0F);
+    const auto pitch = static_cast<int16>(midi.midiData[1] & 0x7F);
+    const float velocity = static_cast<float>((midi.midiData[2] & 0x7F) / kMidiDataSteps);
+    Event event{};
+    event.busIndex = 0;
+    event.sampleOffset = std::max(midi.deltaFrames, 0);
+    if (status == kPolyPressureStatus)
+    {
+        event.type = Event::kPolyPressureEvent;
+        event.polyPressure = {channel, pitch, velocity, -1};
+    }
+    else if (status == kNoteOnStatus && velocity > 0.0f)
+    {
+        event.type = Event::kNoteOnEvent;
+        event.noteOn = {channel, pitch, 0.0f, velocity, 0, -1};
+    }
+    else
+    {
+        event.type = Event::kNoteOffEvent;
+        event.noteOff = {channel, pitch, velocity, -1, 0.0f};
+    }
+    blockEvents.addEvent(event);
+}
+
+void Vst2Wrapper::driveController(int32 number, ParamValue normalizedValue)
+{
+    const int32 index = controllerParameters[static_cast<size_t>(number)];
+    if (index >= 0)
+        queueForProcessor(index, normalizedValue);
 }
 
 void Vst2Wrapper::collectPendingChanges()
@@ -664,6 +825,7 @@ void Vst2Wrapper::processChunk(Sample** inputs, Sample** outputs, int32 offset, 
     data.inputs = inputChannels > 0 ? &inputBus : nullptr;
     data.outputs = &outputBus;
     data.inputParameterChanges = changes;
+    data.inputEvents = &chunkEvents;
     data.processContext = readHostTime(context);
     processor->process(data);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "host/vst3/sdk/BlockEventList.h"
 #include "host/vst3/sdk/BlockParameterChanges.h"
 #ifdef _WIN32
 #include "host/vst3/sdk/ResizingPlugFrame.h"
@@ -14,9 +15,11 @@
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
+#include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "pluginterfaces/vst/ivstunits.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -73,6 +76,7 @@ private:
     bool setUpBuses();
     void collectParameters();
     void collectPrograms();
+    void collectMidiControllers();
     void fillEffect(int32 vst2UniqueId);
 
     static Vst2Wrapper* fromEffect(AEffect* effect);
@@ -92,10 +96,12 @@ private:
     void setMainsOn(bool on);
     void applySetup();
     void setParameter(int32 index, float normalizedValue);
+    void applyParameter(int32 index, ParamValue normalizedValue);
     float getParameter(int32 index);
     VstIntPtr writeParameterName(int32 index, char* text);
     VstIntPtr writeParameterLabel(int32 index, char* text);
     VstIntPtr writeParameterDisplay(int32 index, char* text);
+    VstIntPtr writeParameterProperties(int32 index, Vst2Protocol::ParameterProperties* properties);
     VstIntPtr parseParameterText(int32 index, const char* text);
     VstIntPtr canBeAutomated(int32 index);
     VstIntPtr getChunk(void** data);
@@ -106,6 +112,11 @@ private:
     VstIntPtr setProcessPrecision(VstIntPtr precision);
     VstIntPtr canDo(const char* feature) const;
     VstIntPtr tailSamples();
+    // Audio thread, before the block the events belong to.
+    VstIntPtr processEvents(const VstEvents* events);
+    void takeMidiEvent(const VstMidiEvent& midi);
+    void addNoteEvent(const VstMidiEvent& midi);
+    void driveController(int32 controller, ParamValue normalizedValue);
 
     // Editor: the effect's VST3 view embedded in the host's X11 window, its timers driven
     // by the host's idle calls.
@@ -122,6 +133,8 @@ private:
     template <typename Sample>
     void processChunk(Sample** inputs, Sample** outputs, int32 offset, int32 frames,
                       IParameterChanges* changes);
+    // The block's events that fall into one part of it, moved to the part's own sample offsets.
+    void selectChunkEvents(int32 offset, int32 frames, bool lastChunk);
     // The per-channel pointers of a part of the host's buffers.
     template <typename Sample> std::vector<Sample*>& channelPointers(BusDirection direction);
     void collectPendingChanges();
@@ -147,6 +160,13 @@ private:
     BlockParameterChanges blockChanges{0};
     BlockParameterChanges noChanges{0};
     int32 bypassIndex = -1;
+
+    // Notes arrive as the VST3 event bus's events; controllers, channel pressure and pitch bend
+    // drive the parameters the effect's MIDI mapping names (-1: none), as a VST3 host does.
+    static constexpr int32 kMaxBlockEvents = 512;
+    BlockEventList blockEvents{kMaxBlockEvents};
+    BlockEventList chunkEvents{kMaxBlockEvents};
+    std::array<int32, kCountCtrlNumber> controllerParameters{};
 
     ProgramListID programListId = kNoProgramListId;
     int32 programParameterIndex = -1;

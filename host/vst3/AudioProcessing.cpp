@@ -2,11 +2,11 @@
 #include "host/vst3/AudioProcessing.h"
 
 #include "core/ForEachControl.h"
+#include "core/MainThreadWrites.h"
 #include "core/ValueMapping.h"
 #include "host/vst3/CVSTMidiEventList.h"
 #include "host/vst3/CVSTParamUpdateQueue.h"
 #include "host/vst3/FixedParameterActions.h"
-#include "host/vst3/MainThreadWrites.h"
 #include "host/vst3/MidiEventDispatch.h"
 
 #include "pluginterfaces/vst/ivstevents.h"
@@ -145,6 +145,10 @@ void AudioProcessing::process(CPlugIn& plugIn, ProcessData& data, const ProcessB
     const bool doubles = data.symbolicSampleSize == kSample64;
     if ((doubles && !buses.doubleSamples) || !hasAudioBuffers(plugIn, data, channels))
         return;
+    if (doubles)
+        silenceOutputsBeyond<Sample64>(data, channels);
+    else
+        silenceOutputsBeyond<Sample32>(data, channels);
 
     if (!plugIn.isSynth && isBypassed())
     {
@@ -184,6 +188,19 @@ void AudioProcessing::fillTimeInfo(const ProcessContext& context, int32_t sample
     timeInfo.timeSigDenominator = context.timeSigDenominator;
     timeInfo.samplePosition = static_cast<uint32_t>(context.projectTimeSamples);
     timeInfo.seconds = static_cast<double>(timeInfo.samplePosition) * (1.0 / sampleRate);
+}
+
+// A host that hands over more output channels than the effect has gets silence on the rest.
+template <typename Sample>
+void AudioProcessing::silenceOutputsBeyond(ProcessData& data, uint32_t channels)
+{
+    AudioBusBuffers& output = data.outputs[0];
+    Sample** buffers = channelBuffers<Sample>(output);
+    for (int32 channel = static_cast<int32>(channels); channel < output.numChannels; ++channel)
+    {
+        if (buffers[channel])
+            std::fill_n(buffers[channel], data.numSamples, Sample{0});
+    }
 }
 
 template <typename Sample>

@@ -14,10 +14,10 @@
 class CVSTMidiEventList;
 class CVSTParamUpdateQueue;
 
+class MainThreadWrites;
+
 namespace VST3Binding
 {
-
-class MainThreadWrites;
 
 // The component's buses as the audio path needs them.
 struct ProcessBuses
@@ -73,6 +73,8 @@ private:
                             Steinberg::Vst::IParamValueQueue* queue, Steinberg::int32 numSamples);
     static void fillTimeInfo(const Steinberg::Vst::ProcessContext& context, int32_t sampleRate,
                              HostTimeInfo& timeInfo);
+    template <typename Sample>
+    static void silenceOutputsBeyond(Steinberg::Vst::ProcessData& data, uint32_t channels);
     template <typename Sample>
     static void copyInputToOutput(Steinberg::Vst::ProcessData& data, uint32_t channels);
     void processBlock(CPlugIn& plugIn, Steinberg::Vst::ProcessData& data, uint32_t channels,

@@ -2,11 +2,11 @@
 #include "host/vst3/ComponentState.h"
 
 #include "core/ForEachControl.h"
+#include "core/HostStateRecord.h"
+#include "core/MainThreadWrites.h"
 #include "host/vst3/AudioProcessing.h"
 #include "host/vst3/FixedParameters.h"
 #include "host/vst3/HostStateStream.h"
-#include "host/vst3/MainThreadWrites.h"
-#include "host/vst3/mapping/HostStateRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,8 @@ std::vector<uint32_t> controlDataTypes(const CPlugIn& plugIn)
 DecodedHostState readRecord(IBStream& stream, const std::vector<uint32_t>& dataTypes)
 {
     return DecodedHostState::decode(
-        HostStateStream::readUpTo(stream, HostStateRecord::encodedSize(dataTypes)), dataTypes);
+        HostStateStream::readUpTo(stream, HostStateRecord::largestEncodedSize(dataTypes)),
+        dataTypes);
 }
 
 bool loadParameters(const DecodedHostState& decoded, const CPlugIn& plugIn,
@@ -84,6 +85,7 @@ tresult writeComponentState(IBStream& stream, const CPlugIn& plugIn, const Audio
         record.controlValues[position] = plugIn.getControlValue(position);
     record.bypass = audio.isBypassed();
     mainThreadWrites.currentJoystick(plugIn, record.joystickX, record.joystickY);
+    record.presetName = plugIn.currentPresetName;
     const std::vector<uint8_t> bytes = record.encode(controlDataTypes(plugIn));
     return HostStateStream::writeAll(stream, bytes) ? kResultOk : kResultFalse;
 }
@@ -110,6 +112,8 @@ tresult loadComponentState(IBStream& stream, CPlugIn& plugIn, AudioProcessing& a
     audio.setBypassed(decoded.bypass.value_or(false));
     if (!decoded.bypass)
         return kResultFalse;
+    // Records from before the name was kept tell no name.
+    plugIn.currentPresetName = decoded.presetName.value_or("");
     if (*decoded.stateVersion == 0)
         return kResultOk;
     if (decoded.joystickX)

@@ -3,10 +3,10 @@
 
 #include "core/FactoryPresetRecall.h"
 #include "core/LinkedControls.h"
+#include "core/MainThreadWrites.h"
 #include "core/ValueMapping.h"
 #include "host/vst3/CPlugInCustomView.h"
 #include "host/vst3/FixedParameters.h"
-#include "host/vst3/MainThreadWrites.h"
 #include "host/vst3/Processor.h"
 
 #include <cmath>

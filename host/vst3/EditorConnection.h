@@ -4,10 +4,11 @@
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/vsttypes.h"
 
+class MainThreadWrites;
+
 namespace VST3Binding
 {
 
-class MainThreadWrites;
 class Processor;
 
 // The controller side that the plug-in's editor talks to. Every value set on the controller,

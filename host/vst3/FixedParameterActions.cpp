@@ -19,11 +19,6 @@ struct FixedParameterAction
     void (*apply)(CPlugIn& plugIn, std::atomic<bool>& bypass, double value);
 };
 
-double bipolar(double value)
-{
-    return 2.0 * value - 1.0;
-}
-
 uint8_t midiData(double value)
 {
     return static_cast<uint8_t>(scaledTo127(static_cast<float>(value)));
@@ -46,15 +41,15 @@ const FixedParameterAction kFixedParameterActions[] = {
     {kFirstButtonId + 2, [](CPlugIn& p, std::atomic<bool>&, double)
      { p.controlChanged(kFirstAssignableButtonId + 2); }},
     {kJoystickXId, [](CPlugIn& p, std::atomic<bool>&, double v)
-     { p.setJoystickX(static_cast<float>(bipolar(v)), true); }},
+     { p.setJoystickX(static_cast<float>(joystickPositionOf(v)), true); }},
     {kJoystickYId, [](CPlugIn& p, std::atomic<bool>&, double v)
-     { p.setJoystickY(static_cast<float>(bipolar(v)), true); }},
+     { p.setJoystickY(static_cast<float>(joystickPositionOf(v)), true); }},
     {kBypassId, [](CPlugIn&, std::atomic<bool>& bypass, double v)
-     { bypass.store(v != 0.0, std::memory_order_relaxed); }},
+     { bypass.store(bypassOf(v), std::memory_order_relaxed); }},
     {kPitchBendId,
      [](CPlugIn& p, std::atomic<bool>&, double v)
      {
-         const double bend = bipolar(v);
+         const double bend = 2.0 * v - 1.0;
          const int32_t value =
              bend == -1.0 ? kPitchBendLowest : static_cast<int32_t>(bend * kPitchBendSteps);
          p.pitchBendChanged(0, value, static_cast<float>(bend));

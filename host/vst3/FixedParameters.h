@@ -39,7 +39,8 @@ inline constexpr int32_t kSdkDefaultPrecision = 4;
 struct FixedParameter
 {
     Steinberg::Vst::ParamID id;
-    const char* title; // null for the assignable buttons, which are named by the plug-in
+    const char* title;      // null for the assignable buttons, which are named by the plug-in
+    const char* shortTitle; // at most seven characters, unique among all parameters
     double defaultNormalized;
     int32_t flags;
     int32_t precision;
@@ -49,21 +50,21 @@ inline constexpr int32_t kAutomate = Steinberg::Vst::ParameterInfo::kCanAutomate
 
 // In publishing order; the three buttons sit between the joystick and the bypass.
 inline constexpr std::array<FixedParameter, 2> kJoystickParameters{{
-    {kJoystickXId, "VectorJoystick X", 0.5, kAutomate, 2},
-    {kJoystickYId, "VectorJoystick Y", 0.5, kAutomate, 2},
+    {kJoystickXId, "VectorJoystick X", "Joy X", 0.5, kAutomate, 2},
+    {kJoystickYId, "VectorJoystick Y", "Joy Y", 0.5, kAutomate, 2},
 }};
 
 inline constexpr std::array<FixedParameter, 9> kBypassAndMidiParameters{{
-    {kBypassId, "Bypass", 0.0, kAutomate | Steinberg::Vst::ParameterInfo::kIsBypass,
+    {kBypassId, "Bypass", "Bypass", 0.0, kAutomate | Steinberg::Vst::ParameterInfo::kIsBypass,
      kSdkDefaultPrecision},
-    {kPitchBendId, "PitchBend", 0.0, kAutomate, 1},
-    {kMidiVolumeId, "MIDI Vol", 0.0, kAutomate, 1},
-    {kMidiPanId, "MIDI Pan", 0.0, kAutomate, 1},
-    {kModWheelId, "MIDI Mod Wheel", 0.0, kAutomate, 1},
-    {kMidiExpressionId, "MIDI Expression", 0.0, kAutomate, 1},
-    {kChannelPressureId, "MIDI Channel Pressure", 0.0, kAutomate, 1},
-    {kSustainPedalId, "MIDI Sustain Pedal", 0.0, kAutomate, 1},
-    {kAllNotesOffId, "All Notes Off", 0.0, kAutomate, 1},
+    {kPitchBendId, "PitchBend", "PBend", 0.0, kAutomate, 1},
+    {kMidiVolumeId, "MIDI Vol", "MIDIVol", 0.0, kAutomate, 1},
+    {kMidiPanId, "MIDI Pan", "MIDIPan", 0.0, kAutomate, 1},
+    {kModWheelId, "MIDI Mod Wheel", "ModWhl", 0.0, kAutomate, 1},
+    {kMidiExpressionId, "MIDI Expression", "Exprssn", 0.0, kAutomate, 1},
+    {kChannelPressureId, "MIDI Channel Pressure", "ChPress", 0.0, kAutomate, 1},
+    {kSustainPedalId, "MIDI Sustain Pedal", "Sustain", 0.0, kAutomate, 1},
+    {kAllNotesOffId, "All Notes Off", "AllOff", 0.0, kAutomate, 1},
 }};
 
 inline constexpr int32_t kButtonPrecision = 0;

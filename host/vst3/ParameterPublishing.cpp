@@ -21,19 +21,25 @@ using namespace Steinberg::Vst;
 namespace
 {
 
-void addRange(ParameterContainer& parameters, ParamID id, const char* title,
+void giveShortTitle(Parameter& parameter, const char* shortTitle)
+{
+    UString128(shortTitle).copyTo(parameter.getInfo().shortTitle, 128);
+}
+
+void addRange(ParameterContainer& parameters, ParamID id, const char* title, const char* shortTitle,
               double defaultNormalized, int32 flags, int32 precision)
 {
     auto* parameter = new RangeParameter(UString128(title), id, STR16(""), 0.0, 1.0,
                                          defaultNormalized, 0, flags, kRootUnitId);
     parameter->setPrecision(precision);
+    giveShortTitle(*parameter, shortTitle);
     parameters.addParameter(parameter);
 }
 
 void addFixed(ParameterContainer& parameters, const FixedParameter& fixed)
 {
-    addRange(parameters, fixed.id, fixed.title, fixed.defaultNormalized, fixed.flags,
-             fixed.precision);
+    addRange(parameters, fixed.id, fixed.title, fixed.shortTitle, fixed.defaultNormalized,
+             fixed.flags, fixed.precision);
 }
 
 // The plug-in's names for a control's whole values, or none when it names none.
@@ -70,6 +76,7 @@ void publishFactoryPresets(ParameterContainer& parameters, const CPlugIn& plugIn
         if (!name.empty())
             presets->appendString(UString128(name.c_str()));
     }
+    giveShortTitle(*presets, "Presets");
     parameters.addParameter(presets);
 }
 
@@ -88,6 +95,7 @@ void publishControlParameters(ParameterContainer& parameters, const CPlugIn& plu
                            return;
                        if (control.controlType == kControlTypeMeter)
                            meter(static_cast<int32>(position));
+                       giveShortTitle(*parameter, control.shortName);
                        parameters.addParameter(parameter);
                    });
 }
@@ -100,8 +108,8 @@ void publishFixedParameters(ParameterContainer& parameters, const CPlugIn& plugI
     {
         const std::string& name = plugIn.assignableButtonNames[button];
         if (!name.empty())
-            addRange(parameters, kFirstButtonId + button, name.c_str(), 0.0, kAutomate,
-                     kButtonPrecision);
+            addRange(parameters, kFirstButtonId + button, name.c_str(), name.c_str(), 0.0,
+                     kAutomate, kButtonPrecision);
     }
     for (const FixedParameter& fixed : kBypassAndMidiParameters)
         addFixed(parameters, fixed);

@@ -2,7 +2,9 @@
 #include "host/vst3/Processor.h"
 
 #include "core/ForEachControl.h"
+#include "core/ValueMapping.h"
 #include "host/vst3/ComponentState.h"
+#include "host/vst3/FixedParameterActions.h"
 #include "host/vst3/FixedParameters.h"
 #include "host/vst3/ParameterPublishing.h"
 #include "host/vst3/ParameterText.h"
@@ -113,8 +115,12 @@ tresult PLUGIN_API Processor::setBusArrangements(SpeakerArrangement* inputs, int
 {
     if (!ensurePlugIn() || numOuts != 1 || !outputs)
         return kResultFalse;
-    const bool accepted = plugIn->isSynth ? numIns == 0 && outputs[0] == SpeakerArr::kStereo
-                                          : numIns == 1 && inputs && inputs[0] == outputs[0];
+    // The effect is mono or stereo, in and out alike.
+    const bool mainBusTaken =
+        outputs[0] == SpeakerArr::kStereo || (!plugIn->isSynth && outputs[0] == SpeakerArr::kMono);
+    const bool accepted =
+        mainBusTaken &&
+        (plugIn->isSynth ? numIns == 0 : numIns == 1 && inputs && inputs[0] == outputs[0]);
     if (!accepted)
         return kResultFalse;
     return SingleComponentEffect::setBusArrangements(inputs, numIns, outputs, numOuts);
@@ -243,7 +249,35 @@ IPlugView* PLUGIN_API Processor::createView(FIDString name)
 
 tresult PLUGIN_API Processor::setParamNormalized(ParamID tag, ParamValue value)
 {
-    return editorConnection.setParamNormalized(tag, value);
+    const tresult result = editorConnection.setParamNormalized(tag, value);
+    if (result == kResultOk)
+        passParameterToPlugIn(tag);
+    return result;
+}
+
+// Hosts and the editor set parameters here whether or not audio is running: the plug-in takes
+// the value at once, so that saving, a rebuilt editor and a new editor all see it. The audio
+// thread still applies the same value again when the host also sends it with a block.
+void Processor::passParameterToPlugIn(ParamID tag)
+{
+    if (!plugIn)
+        return;
+    const ParamValue normalized = getParamNormalized(tag);
+    if (tag < plugIn->controlCount)
+    {
+        const ControlRecord* control = plugIn->controlArray[tag];
+        if (control && control->controlType != kControlTypeMeter)
+            mainThreadWrites.setNormalizedControl(
+                *plugIn, tag,
+                ValueMapping::controlLinearPosition(*control, static_cast<float>(normalized),
+                                                    true));
+    }
+    else if (tag == kBypassId)
+        audio.setBypassed(bypassOf(normalized));
+    else if (tag == kJoystickXId || tag == kJoystickYId)
+        mainThreadWrites.setJoystick(
+            *plugIn, tag == kJoystickXId ? PendingJoystick::kX : PendingJoystick::kY,
+            static_cast<float>(joystickPositionOf(normalized)));
 }
 
 // --- MIDI mapping and units ------------------------------------------------------------------

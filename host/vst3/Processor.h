@@ -2,9 +2,9 @@
 #pragma once
 
 #include "core/CPlugIn.h"
+#include "core/MainThreadWrites.h"
 #include "host/vst3/AudioProcessing.h"
 #include "host/vst3/EditorConnection.h"
-#include "host/vst3/MainThreadWrites.h"
 #include "host/vst3/PlugInCreation.h"
 #include "host/vst3/sdk/SingleComponentEffect.h"
 
@@ -27,9 +27,10 @@ namespace VST3Binding
 // record ComponentState and the calls the plug-in's editor takes part in EditorConnection.
 //
 // Threads: process() runs on the host's audio thread, everything else on its main thread.
-// Control values are single relaxed stores, so both threads may write them. The engine
-// reconfiguration that follows a write made on the main thread while processing is active is
-// left to the audio thread, which runs it at the start of its next block.
+// Control values are single relaxed stores, so both threads may write them: a parameter set on
+// the main thread is the plug-in's value at once. The engine reconfiguration that follows it
+// while processing is active is left to the audio thread, which runs it at the start of its
+// next block (MainThreadWrites).
 class Processor : public Steinberg::Vst::SingleComponentEffect,
                   public Steinberg::Vst::IMidiMapping,
                   public Steinberg::Vst::IUnitInfo
@@ -129,6 +130,7 @@ public:
 
 private:
     bool ensurePlugIn();
+    void passParameterToPlugIn(Steinberg::Vst::ParamID tag);
     void publishUnits();
     Steinberg::Vst::Parameter* factoryPresets() const;
     ProcessBuses processBuses() const;

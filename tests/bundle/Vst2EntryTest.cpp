@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ using ExitFunction = bool (*)();
 
 constexpr int kSetBypassOpcode = 44;
 constexpr int kGetTailSizeOpcode = 52;
+constexpr int kGetParameterPropertiesOpcode = 56;
 
 // What the stub host answers; reset for every test.
 struct HostState
@@ -161,7 +164,8 @@ TEST_F(Vst2EntryTest, DescribesTheEffectToTheHost)
     EXPECT_EQ(effect->numOutputs, 2);
     EXPECT_EQ(effect->numParams, 51);
     EXPECT_EQ(effect->uniqueID, CCONST('z', 'M', 'd', 'Q'));
-    EXPECT_EQ(effect->version, 1100);
+    EXPECT_EQ(effect->version, 0x010100) << "1.1.0: major, minor and bug-fix a byte each";
+    EXPECT_EQ(dispatch(effect, effGetVendorVersion), 0x010100);
     EXPECT_NE(effect->flags & effFlagsCanReplacing, 0);
     EXPECT_NE(effect->flags & effFlagsProgramChunks, 0);
 
@@ -188,7 +192,8 @@ TEST_F(Vst2EntryTest, DescribesTheEffectToTheHost)
         VstIntPtr answer;
     };
     for (const CanDo& c : {CanDo{"receiveVstTimeInfo", 1}, CanDo{"plugAsChannelInsert", 1},
-                           CanDo{"bypass", 1}, CanDo{"sendVstMidiEvent", 0}})
+                           CanDo{"bypass", 1}, CanDo{"receiveVstEvents", 1},
+                           CanDo{"receiveVstMidiEvent", 1}, CanDo{"sendVstMidiEvent", 0}})
         EXPECT_EQ(dispatch(effect, effCanDo, 0, 0, const_cast<char*>(c.feature)), c.answer)
             << c.feature;
 }
@@ -200,6 +205,11 @@ TEST_F(Vst2EntryTest, ReportsTheTailForTheHostSampleRate)
     ASSERT_TRUE(at44k && at48k);
     EXPECT_EQ(dispatch(at44k, kGetTailSizeOpcode), 22050);
     EXPECT_EQ(dispatch(at48k, kGetTailSizeOpcode), 24000);
+
+    // Hosts ask before they resume the effect too.
+    dispatch(at48k, effMainsChanged, 0, 0);
+    dispatch(at48k, effSetSampleRate, 0, 0, nullptr, 96000.0f);
+    EXPECT_EQ(dispatch(at48k, kGetTailSizeOpcode), 48000);
 }
 
 TEST_F(Vst2EntryTest, ParameterWritesReachTheAudioAndTheTexts)
@@ -214,16 +224,63 @@ TEST_F(Vst2EntryTest, ParameterWritesReachTheAudioAndTheTexts)
     EXPECT_EQ(text(effect, effGetParamLabel, 0), "Msec");
     EXPECT_NEAR(settledEchoMs(effect, 48000.0), 250.0, 1.0);
 
-    // Texts respect the short VST2 capacity: nothing is written past it.
-    std::vector<char> name(32, 'x');
-    dispatch(effect, effGetParamName, 0, 0, name.data());
-    const std::string shown(name.data());
-    EXPECT_LT(shown.size(), static_cast<size_t>(kVstMaxParamStrLen));
-    EXPECT_EQ(std::string("Delay Left").rfind(shown, 0), 0u) << shown;
-    EXPECT_EQ(name[kVstMaxParamStrLen], 'x');
-
     EXPECT_EQ(text(effect, effGetParamDisplay, 999), "");
     effect->setParameter(effect, 999, 0.5f); // ignored, not a crash
+}
+
+// Hosts that apply settings by parameter name read the names from eight-byte buffers: every
+// name fits them and names one parameter only, and the properties carry the full name.
+TEST_F(Vst2EntryTest, AHostMatchingParametersByNameSetsEachOneWhereItBelongs)
+{
+    AEffect* effect = openEffect();
+    ASSERT_NE(effect, nullptr);
+    std::map<std::string, int> indexByName;
+    for (int index = 0; index < effect->numParams; ++index)
+    {
+        std::vector<char> name(32, 'x');
+        dispatch(effect, effGetParamName, index, 0, name.data());
+        EXPECT_EQ(name[kVstMaxParamStrLen], 'x') << "nothing past the eight bytes";
+        const std::string shown(name.data(), strnlen(name.data(), kVstMaxParamStrLen));
+        EXPECT_FALSE(shown.empty()) << index;
+        EXPECT_TRUE(indexByName.emplace(shown, index).second)
+            << "\"" << shown << "\" names parameters " << indexByName[shown] << " and " << index;
+    }
+
+    struct Properties
+    {
+        float steps[3];
+        char label[64];
+        int32_t numbers[5];
+        char shortLabel[8];
+        char rest[48];
+    } properties{};
+    static_assert(sizeof(Properties) == 152);
+    ASSERT_EQ(dispatch(effect, kGetParameterPropertiesOpcode, 20, 0, &properties), 1);
+    EXPECT_STREQ(properties.label, "Delay L Synced");
+    EXPECT_EQ(std::string(properties.shortLabel, strnlen(properties.shortLabel, 8)),
+              text(effect, effGetParamName, 20));
+
+    // Each parameter in turn, set through its name, moves that parameter alone (choosing a
+    // program moves them all).
+    for (const auto& [name, index] : indexByName)
+    {
+        if (name == "Presets")
+            continue;
+        std::vector<float> before(static_cast<size_t>(effect->numParams));
+        for (int other = 0; other < effect->numParams; ++other)
+            before[static_cast<size_t>(other)] = effect->getParameter(effect, other);
+        const float target = before[static_cast<size_t>(index)] < 0.5f ? 1.0f : 0.0f;
+        effect->setParameter(effect, indexByName.at(name), target);
+        for (int other = 0; other < effect->numParams; ++other)
+            if (other != index && effect->getParameter(effect, other) != before[other])
+                ADD_FAILURE() << "setting \"" << name << "\" moved parameter " << other;
+        effect->setParameter(effect, index, before[static_cast<size_t>(index)]);
+    }
+
+    // "Delay Left" by name: the echo follows, whatever its synced sibling holds.
+    effect->setParameter(effect, indexByName.at("DlySynL"), 1.0f);
+    effect->setParameter(effect, indexByName.at("Dly L"), 0.125f);
+    EXPECT_NEAR(settledEchoMs(effect, 44100.0), 250.0, 1.0);
 }
 
 TEST_F(Vst2EntryTest, NoteValuesAreShownAndTypedAsNotes)
@@ -257,7 +314,7 @@ TEST_F(Vst2EntryTest, ChunksCarryTheStateRecordBetweenInstances)
     ASSERT_TRUE(source && target);
     void* defaultsData = nullptr;
     const VstIntPtr defaultsSize = dispatch(source, effGetChunk, 0, 0, &defaultsData);
-    ASSERT_EQ(defaultsSize, 166);
+    ASSERT_EQ(defaultsSize, 168);
     const std::vector<char> defaults(static_cast<char*>(defaultsData),
                                      static_cast<char*>(defaultsData) + defaultsSize);
 
@@ -265,7 +322,7 @@ TEST_F(Vst2EntryTest, ChunksCarryTheStateRecordBetweenInstances)
     render(source, quietNoise(1024));
     void* editedData = nullptr;
     const VstIntPtr editedSize = dispatch(source, effGetChunk, 0, 0, &editedData);
-    ASSERT_EQ(editedSize, 166);
+    ASSERT_EQ(editedSize, 168);
     std::vector<char> edited(static_cast<char*>(editedData),
                              static_cast<char*>(editedData) + editedSize);
     EXPECT_NE(edited, defaults);
@@ -273,10 +330,71 @@ TEST_F(Vst2EntryTest, ChunksCarryTheStateRecordBetweenInstances)
     EXPECT_EQ(dispatch(target, effSetChunk, 0, editedSize, edited.data()), 1);
     EXPECT_FLOAT_EQ(target->getParameter(target, 0), 0.125f);
     void* targetData = nullptr;
-    ASSERT_EQ(dispatch(target, effGetChunk, 0, 0, &targetData), 166);
-    EXPECT_EQ(std::memcmp(targetData, edited.data(), 166), 0);
+    ASSERT_EQ(dispatch(target, effGetChunk, 0, 0, &targetData), 168);
+    EXPECT_EQ(std::memcmp(targetData, edited.data(), 168), 0);
 
     EXPECT_EQ(dispatch(target, effSetChunk, 0, 0, nullptr), 0) << "an empty chunk is refused";
+}
+
+// An editor-only instance is resumed but never processes, a stopped engine not even resumed:
+// what the host sets is in the chunk all the same, also after the host set every parameter
+// again, the program among them, as hosts do when they store their settings.
+TEST_F(Vst2EntryTest, ChunksHoldWhatWasSetWithoutAnyAudioBlock)
+{
+    AEffect* resumed = openEffect();
+    AEffect* stopped = vstMain(&hostCallback);
+    ASSERT_TRUE(resumed && stopped);
+    opened.push_back(stopped);
+    dispatch(stopped, effOpen);
+    for (AEffect* effect : {resumed, stopped})
+    {
+        effect->setParameter(effect, 0, 0.125f); // "Delay Left" 250 ms
+        effect->setParameter(effect, 17, 0.5f);  // "Ducking" 50 %
+        EXPECT_EQ(dispatch(effect, effSetProgram, 0, 0), 1);
+        for (int index = 0; index < effect->numParams; ++index)
+            effect->setParameter(effect, index, effect->getParameter(effect, index));
+        void* data = nullptr;
+        const VstIntPtr size = dispatch(effect, effGetChunk, 0, 0, &data);
+        ASSERT_EQ(size, 168);
+        std::vector<char> chunk(static_cast<char*>(data), static_cast<char*>(data) + size);
+
+        AEffect* reader = openEffect();
+        ASSERT_NE(reader, nullptr);
+        ASSERT_EQ(dispatch(reader, effSetChunk, 0, size, chunk.data()), 1);
+        EXPECT_FLOAT_EQ(reader->getParameter(reader, 0), 0.125f);
+        EXPECT_FLOAT_EQ(reader->getParameter(reader, 17), 0.5f);
+    }
+}
+
+// The effect takes MIDI like its VST3 side: notes, controllers, pressure and pitch bend, also
+// placed past the end of the block. The delay itself makes nothing of them.
+TEST_F(Vst2EntryTest, MidiEventsAreTakenWithoutDisturbingTheAudio)
+{
+    AEffect* withMidi = openEffect(44100.0f, 256);
+    AEffect* without = openEffect(44100.0f, 256);
+    ASSERT_TRUE(withMidi && without);
+    const unsigned char messages[][3] = {{0x90, 60, 100}, {0xB0, 1, 64},  {0xE0, 0, 80},
+                                         {0xD0, 30, 0},   {0xA0, 60, 10}, {0x80, 60, 0}};
+    std::vector<VstMidiEvent> midi(std::size(messages));
+    for (size_t i = 0; i < midi.size(); ++i)
+    {
+        midi[i] = VstMidiEvent{};
+        midi[i].type = kVstMidiType;
+        midi[i].byteSize = sizeof(VstMidiEvent);
+        midi[i].deltaFrames = static_cast<int>(i * 300); // the last ones beyond the block
+        std::memcpy(midi[i].midiData, messages[i], 3);
+    }
+    // The list ends in its pointers, as many as it holds.
+    std::vector<std::max_align_t> storage(
+        (sizeof(VstEvents) + midi.size() * sizeof(VstEvent*)) / sizeof(std::max_align_t) + 1);
+    auto* events = reinterpret_cast<VstEvents*>(storage.data());
+    events->numEvents = static_cast<int>(midi.size());
+    for (size_t i = 0; i < midi.size(); ++i)
+        events->events[i] = reinterpret_cast<VstEvent*>(&midi[i]);
+
+    const Stereo input = quietNoise(1024, 0.5f);
+    EXPECT_EQ(dispatch(withMidi, effProcessEvents, 0, 0, events), 1);
+    EXPECT_EQ(render(withMidi, input, 1024), render(without, input, 1024));
 }
 
 TEST_F(Vst2EntryTest, SyncedEchoFollowsTheHostTempo)

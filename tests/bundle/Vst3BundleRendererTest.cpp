@@ -141,7 +141,7 @@ TEST(Vst3BundleRenderer, CarriesSettingsThroughStateFiles)
         ASSERT_TRUE(renderer->start(setup, error)) << error;
         ASSERT_TRUE(renderer->writeStateFile(path.string(), error)) << error;
     }
-    EXPECT_EQ(std::filesystem::file_size(path), 166u);
+    EXPECT_EQ(std::filesystem::file_size(path), 168u);
 
     auto restored = loadBundle();
     ASSERT_TRUE(restored);

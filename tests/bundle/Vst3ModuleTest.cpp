@@ -344,17 +344,17 @@ TEST_F(Vst3ModuleTest, StateRoundTripsBetweenInstancesWithoutCrossTalk)
     auto restored = startedInstance();
     auto untouched = startedInstance();
     const std::vector<char> defaults = untouched->saveState();
-    ASSERT_EQ(defaults.size(), 166u);
-    const unsigned char header[12] = {1, 0, 0, 0, 0, 0, 0, 0, 0xE8, 0x03, 0, 0};
+    ASSERT_EQ(defaults.size(), 168u);
+    const unsigned char header[12] = {2, 0, 0, 0, 0, 0, 0, 0, 0xE8, 0x03, 0, 0};
     EXPECT_EQ(std::memcmp(defaults.data(), header, sizeof(header)), 0)
-        << "version 1, then \"Delay Left\" 1000 as little-endian integers";
+        << "version 2, then \"Delay Left\" 1000 as little-endian integers";
 
     HostFakes::FakeParameterChanges changes;
     const ParamValue delay250 = edited->controller->plainParamToNormalized(0, 250.0);
     changes.add(0, {delay250});
     edited->render(SignalProbe::quietNoise(512), 512, &changes);
     const std::vector<char> saved = edited->saveState();
-    ASSERT_EQ(saved.size(), 166u);
+    ASSERT_EQ(saved.size(), 168u);
     EXPECT_NE(saved, defaults);
     EXPECT_EQ(untouched->saveState(), defaults) << "instances do not share settings";
 
@@ -414,7 +414,8 @@ TEST_F(Vst3ModuleTest, RendersSixtyFourBitBlocksAsTheFloatPathBeforeItsConversio
 
 // tests/fixtures/linux-written.state was saved by this build (Delay Left 375, FB Left 62.5 %,
 // PINGPONG, the phaser at 2.5 Hz, Input Gain -6 dB, Link FB off, FB Right 10 %); the Windows
-// build loads the same file. It must keep loading to the same settings and saving the same bytes.
+// build loads the same file. It was written before the record kept the preset name: it must keep
+// loading to the same settings and saving the same bytes, as the current version with no name.
 TEST_F(Vst3ModuleTest, LoadsTheSavedStateFixtureAndSavesItUnchanged)
 {
     std::ifstream file(MURMEX_LINUX_STATE_FIXTURE, std::ios::binary);
@@ -423,7 +424,10 @@ TEST_F(Vst3ModuleTest, LoadsTheSavedStateFixtureAndSavesItUnchanged)
     ASSERT_EQ(fixture.size(), 166u);
     auto instance = startedInstance();
     ASSERT_EQ(instance->loadState(fixture), kResultOk);
-    EXPECT_EQ(instance->saveState(), fixture);
+    std::vector<char> resaved = fixture;
+    resaved[0] = 2;                      // the version
+    resaved.insert(resaved.end(), 2, 0); // an empty preset name
+    EXPECT_EQ(instance->saveState(), resaved);
     EXPECT_DOUBLE_EQ(instance->controller->normalizedParamToPlain(
                          0, instance->controller->getParamNormalized(0)),
                      375.0);

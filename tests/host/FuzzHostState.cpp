@@ -56,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HostTest::loadState(*hosted.processor, bytes);
     HostTest::loadComponentState(*hosted.processor, bytes);
     requireEverythingInRange(hosted);
-    require(HostTest::saveState(*hosted.processor).size() == 166);
+    // The record's fixed fields and a preset name of at most 1024 bytes.
+    const size_t saved = HostTest::saveState(*hosted.processor).size();
+    require(saved >= 168 && saved <= 168 + 1024);
 
     HostTest::StereoBlock block(32);
     block.fillInput();

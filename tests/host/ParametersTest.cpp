@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostTestSupport.h"
 
+#include "core/DelayControlIds.h"
 #include "dsp/NoteTables.h"
 #include "host/vst3/FixedParameters.h"
 #include "host/vst3/LogParameter.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,26 @@ TEST(Parameters, HostSeesFiftyOneParametersInOrder)
         EXPECT_EQ(info.flags, expected.flags);
         EXPECT_EQ(info.stepCount, expected.stepCount);
         EXPECT_EQ(info.unitId, 0);
+    }
+}
+
+// Hosts with narrow parameter names show the short titles, and some find parameters by name:
+// each fits seven characters and names one parameter only.
+TEST(Parameters, ShortTitlesAreShortAndUnique)
+{
+    HostedProcessor hosted;
+    IEditController& controller = *hosted.processor;
+    std::map<std::string, std::string> titleByShortTitle;
+    for (int32 index = 0; index < controller.getParameterCount(); ++index)
+    {
+        ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(index, info), kResultOk);
+        const std::string shortTitle = ascii(info.shortTitle);
+        EXPECT_FALSE(shortTitle.empty()) << ascii(info.title);
+        EXPECT_LE(shortTitle.size(), 7u) << shortTitle;
+        const auto [entry, added] = titleByShortTitle.emplace(shortTitle, ascii(info.title));
+        EXPECT_TRUE(added) << shortTitle << " names " << entry->second << " and "
+                           << ascii(info.title);
     }
 }
 
@@ -374,9 +396,46 @@ TEST(ControllerEdits, EveryValueIsEchoedToTheEditor)
     EXPECT_EQ(spy.guiMessages[0].value, 0.25);
     EXPECT_EQ(spy.guiMessages[1].parameterIndex, 9999);
     EXPECT_EQ(spy.guiMessages[1].value, 0.75);
-    // The controller side alone: the plug-in keeps its value until the host delivers it.
-    EXPECT_EQ(hosted.plugIn().getControlValue(2), 50.0f);
     EXPECT_TRUE(hosted.host.restartFlags.empty());
+}
+
+// An editor-only instance and a stopped engine never process: whatever the host or the editor
+// sets is still the plug-in's value at once, and saving keeps it. While processing is active the
+// engine's reconfiguration waits for the audio thread's next block.
+TEST(ControllerEdits, ValuesSetWithoutAnyAudioBlockAreThePlugInsAndAreSaved)
+{
+    constexpr size_t kBypassOffset = 156;
+    constexpr size_t kJoystickXOffset = 158;
+    for (const bool active : {false, true})
+    {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        HostedProcessor hosted;
+        VST3Binding::Processor& processor = *hosted.processor;
+        processor.setActive(active);
+        hosted.spy().changedControlIds.clear();
+        ASSERT_EQ(processor.setParamNormalized(0, 0.125), kResultOk); // "Delay Left" 250 ms
+        ASSERT_EQ(processor.setParamNormalized(1, 0.5), kResultOk);   // "FB Left" 60 %
+        ASSERT_EQ(processor.setParamNormalized(VST3Binding::kBypassId, 1.0), kResultOk);
+        ASSERT_EQ(processor.setParamNormalized(VST3Binding::kJoystickXId, 0.25), kResultOk);
+
+        EXPECT_EQ(hosted.plugIn().getControlValue(0), 250.0f);
+        EXPECT_EQ(hosted.plugIn().getControlValue(1), 60.0f);
+        const std::vector<uint8_t> saved = saveState(processor);
+        EXPECT_EQ(readField<int32_t>(saved, 8), 250);
+        EXPECT_EQ(readField<float>(saved, 12), 60.0f);
+        EXPECT_EQ(readField<int16_t>(saved, kBypassOffset), 1);
+        EXPECT_EQ(readField<float>(saved, kJoystickXOffset), -0.5f);
+        const auto& changed = hosted.spy().changedControlIds;
+        EXPECT_EQ(std::count(changed.begin(), changed.end(), kFeedbackLeftId), active ? 0 : 1);
+
+        if (active)
+        {
+            StereoBlock block(64);
+            ASSERT_EQ(processor.process(block.data), kResultOk);
+            EXPECT_EQ(std::count(changed.begin(), changed.end(), kFeedbackLeftId), 1)
+                << "the audio thread reconfigures at its next block";
+        }
+    }
 }
 
 TEST(ControllerEdits, NotANumberIsRefused)

@@ -28,9 +28,11 @@ size_t countOf(const std::vector<uint32_t>& ids, uint32_t id)
 
 } // namespace
 
-TEST(Buses, AcceptOnlyMatchingSingleInputAndOutput)
+// The effect is mono or stereo: a host must not pick surround or discrete layouts for it.
+TEST(Buses, AcceptOnlyMatchingMonoOrStereoInputAndOutput)
 {
     using namespace SpeakerArr;
+    constexpr SpeakerArrangement k32Discrete = 0xFFFFFFFFull;
     struct Case
     {
         std::vector<SpeakerArrangement> inputs, outputs;
@@ -44,6 +46,9 @@ TEST(Buses, AcceptOnlyMatchingSingleInputAndOutput)
         {{kStereo, kStereo}, {kStereo}, kResultFalse},
         {{}, {kStereo}, kResultFalse},
         {{kStereo}, {}, kResultFalse},
+        {{k51}, {k51}, kResultFalse},
+        {{k32Discrete}, {k32Discrete}, kResultFalse},
+        {{kEmpty}, {kEmpty}, kResultFalse},
     };
     for (const Case& c : cases)
     {
@@ -77,6 +82,35 @@ TEST(Buses, MonoBlocksUseOnlyTheFirstChannel)
     }
     EXPECT_EQ(block.outLeft, block.inLeft);
     EXPECT_EQ(block.outRight, std::vector<float>(block.outRight.size(), 7.0f));
+}
+
+// A host that hands over more channels than the stereo pair anyway: the effect reads and writes
+// the pair only and silences the outputs beyond it.
+TEST(Buses, ChannelsBeyondTheStereoPairAreSilencedAndNeverRead)
+{
+    HostedProcessor hosted;
+    hosted.processor->setActive(true);
+    for (const bool bypassed : {false, true})
+    {
+        StereoBlock block(64);
+        block.fillInput();
+        std::vector<std::vector<float>> extraOutputs(4, std::vector<float>(64, 7.0f));
+        float* inputs[6] = {block.inLeft.data(), block.inRight.data()}; // no buffers past these
+        float* outputs[6] = {block.outLeft.data(), block.outRight.data()};
+        for (size_t extra = 0; extra < extraOutputs.size(); ++extra)
+            outputs[2 + extra] = extraOutputs[extra].data();
+        block.inBus.numChannels = 6;
+        block.inBus.channelBuffers32 = inputs;
+        block.outBus.numChannels = 6;
+        block.outBus.channelBuffers32 = outputs;
+        HostFakes::FakeParameterChanges changes;
+        changes.add(VST3Binding::kBypassId, {bypassed ? 1.0 : 0.0});
+        block.data.inputParameterChanges = &changes;
+        ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+        for (const std::vector<float>& extra : extraOutputs)
+            EXPECT_EQ(extra, std::vector<float>(64, 0.0f));
+        EXPECT_NE(block.outLeft, std::vector<float>(64, 0.0f)) << "the pair is processed";
+    }
 }
 
 TEST(Timing, NoLatencyAndHalfASecondOfTail)
@@ -214,7 +248,7 @@ TEST(Flush, ChangesInCallsWithoutAudioApplyAndReachTheSavedState)
         EXPECT_EQ(hosted.spy().processBuffersCalls, 0);
         EXPECT_EQ(hosted.spy().timeInfoMessages, 0);
         const std::vector<uint8_t> state = saveState(*hosted.processor);
-        ASSERT_EQ(state.size(), 166u);
+        ASSERT_EQ(state.size(), 168u);
         EXPECT_EQ(state[156], 1); // the bypass field
         int32_t delayLeftMs = 0;
         std::memcpy(&delayLeftMs, state.data() + 8, sizeof delayLeftMs);

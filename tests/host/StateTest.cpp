@@ -14,7 +14,8 @@ using namespace HostTest;
 namespace
 {
 
-constexpr size_t kStateSize = 166;
+constexpr size_t kStateSize = 168; // with an empty preset name
+constexpr size_t kVersionOneSize = 166;
 constexpr size_t kBypassOffset = 156; // version 8 + control values 148
 constexpr size_t kJoystickXOffset = 158;
 
@@ -61,12 +62,12 @@ bool processesFiniteAudio(VST3Binding::Processor& processor)
 
 } // namespace
 
-TEST(HostState, DefaultSettingsMakeA166ByteRecord)
+TEST(HostState, DefaultSettingsMakeA168ByteRecord)
 {
     HostedProcessor hosted;
     const std::vector<uint8_t> bytes = saveState(*hosted.processor);
     ASSERT_EQ(bytes.size(), kStateSize);
-    EXPECT_EQ(readField<uint64_t>(bytes, 0), 1u);
+    EXPECT_EQ(readField<uint64_t>(bytes, 0), 2u);
     EXPECT_EQ(readField<int32_t>(bytes, 8), 1000); // "Delay Left" in milliseconds
     EXPECT_EQ(readField<float>(bytes, 12), 25.0f); // "FB Left"
     EXPECT_EQ(readField<int16_t>(bytes, kBypassOffset), 0);
@@ -95,6 +96,30 @@ TEST(HostState, LoadsIntoAnotherInstanceExactly)
     EXPECT_EQ(copy.getControlValue(kSleep), -60.0f);
     EXPECT_EQ(joystickX(copy), -0.4f);
     EXPECT_EQ(saveState(*target.processor), bytes);
+}
+
+// A reopened project shows the preset its settings came from; projects saved before the name
+// was kept still load, and tell no name.
+TEST(HostState, ThePresetNameTravelsWithTheSettings)
+{
+    HostedProcessor source;
+    source.plugIn().setControlValue(kDelayLeft, 321.0f);
+    source.plugIn().currentPresetName = "Slapback";
+    std::vector<uint8_t> bytes = saveState(*source.processor);
+    EXPECT_EQ(bytes.size(), kStateSize + 8);
+
+    HostedProcessor target;
+    ASSERT_EQ(loadState(*target.processor, bytes), kResultOk);
+    EXPECT_EQ(target.plugIn().currentPresetName, "Slapback");
+    EXPECT_EQ(saveState(*target.processor), bytes);
+
+    bytes.resize(kVersionOneSize);
+    bytes[0] = 1;
+    bytes[8] = 0x2A; // Delay Left 298
+    ASSERT_EQ(loadState(*target.processor, bytes), kResultOk);
+    EXPECT_EQ(target.plugIn().getControlValue(kDelayLeft), 298.0f);
+    EXPECT_EQ(target.plugIn().currentPresetName, "");
+    EXPECT_EQ(loadComponentState(*target.processor, bytes), kResultOk);
 }
 
 TEST(HostState, ControllerLoadsTheSameBytesThroughEachParametersCurve)
@@ -165,9 +190,13 @@ TEST(HostState, DamagedRecordsLeaveAWorkingEffect)
     HostedProcessor reference;
     const std::vector<uint8_t> valid = saveState(*reference.processor);
     std::mt19937 random(7);
+    // Garbage in every value, and an empty preset name at the end.
     std::vector<uint8_t> noise(kStateSize);
     for (uint8_t& byte : noise)
         byte = static_cast<uint8_t>(random());
+    noise[kStateSize - 2] = noise[kStateSize - 1] = 0;
+    std::vector<uint8_t> allBitsSet(kStateSize, 0xFF);
+    allBitsSet[kStateSize - 2] = allBitsSet[kStateSize - 1] = 0;
     std::vector<uint8_t> oversized = valid;
     oversized.resize(4096, 0x5A);
 
@@ -183,9 +212,12 @@ TEST(HostState, DamagedRecordsLeaveAWorkingEffect)
         {"version only", {1, 0, 0, 0, 0, 0, 0, 0}, kResultFalse},
         {"cut inside the controls", std::vector<uint8_t>(valid.begin(), valid.begin() + 101),
          kResultFalse},
-        {"cut inside the joystick", std::vector<uint8_t>(valid.begin(), valid.end() - 2),
+        {"cut inside the joystick", std::vector<uint8_t>(valid.begin(), valid.end() - 4),
          kResultFalse},
-        {"all bits set", std::vector<uint8_t>(kStateSize, 0xFF), kResultOk},
+        {"without the preset name", std::vector<uint8_t>(valid.begin(), valid.end() - 2),
+         kResultFalse},
+        {"a name longer than the record", std::vector<uint8_t>(kStateSize, 0xFF), kResultFalse},
+        {"all bits set", allBitsSet, kResultOk},
         {"noise", noise, kResultOk},
         {"oversized", oversized, kResultOk},
     };

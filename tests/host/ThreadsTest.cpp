@@ -95,7 +95,7 @@ TEST(HostThreads, StateAndParametersOnTheMainThreadWhileAudioRuns)
         processor.setParamNormalized(static_cast<ParamID>(random() % 36), 0.25);
         if (round % 10 == 0)
             processor.setParamNormalized(VST3Binding::kFactoryPresetsId, 0.0);
-        EXPECT_EQ(saveState(processor).size(), 166u);
+        EXPECT_EQ(saveState(processor).size(), 168u);
     }
     mainThreadDone.store(true);
     audio.join();

@@ -8,8 +8,8 @@
 
 #include "core/ControlRecord.h"
 #include "core/DelayControlIds.h"
+#include "core/HostStateRecord.h"
 #include "core/StereoDelayPlugIn.h"
-#include "host/vst3/mapping/HostStateRecord.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 
@@ -33,7 +33,9 @@ using FactoryFunction = IPluginFactory*(PLUGIN_API*)();
 constexpr double kSampleRateHz = 44100.0;
 constexpr int32 kBlockSamples = 256;
 constexpr size_t kSignalSamples = 44100;
-constexpr size_t kStateRecordBytes = 166;
+constexpr size_t kStateRecordBytes = 168;
+// The Linux fixture was written before the record kept the preset name.
+constexpr size_t kLinuxFixtureBytes = 166;
 
 struct PlainSetting
 {
@@ -189,7 +191,7 @@ TEST_F(WindowsModuleTest, RendersSampleForSampleLikeThePlugInObjectAndKeepsItsSt
 {
     StereoDelayPlugIn settings;
     const std::vector<double> plainValues = configuredPlainValues(settings);
-    VST3Binding::HostStateRecord record;
+    HostStateRecord record;
     record.controlValues = plainValues;
     settings.getJoystick(&record.joystickX, &record.joystickY);
     const std::vector<uint8_t> recordBytes = record.encode(controlDataTypes(settings));
@@ -242,11 +244,10 @@ std::vector<char> linuxWrittenState()
 TEST_F(WindowsModuleTest, LoadsAStateSavedByTheLinuxBuild)
 {
     const std::vector<char> state = linuxWrittenState();
-    ASSERT_EQ(state.size(), kStateRecordBytes);
+    ASSERT_EQ(state.size(), kLinuxFixtureBytes);
     StereoDelayPlugIn reference;
     const std::vector<uint8_t> bytes(state.begin(), state.end());
-    const VST3Binding::DecodedHostState decoded =
-        VST3Binding::DecodedHostState::decode(bytes, controlDataTypes(reference));
+    const DecodedHostState decoded = DecodedHostState::decode(bytes, controlDataTypes(reference));
     ASSERT_TRUE(decoded.complete);
     EXPECT_EQ(decoded.controlValues.at(0), 375.0) << "Delay Left";
     EXPECT_EQ(decoded.controlValues.at(3), 2.0) << "Output Mode PINGPONG";
@@ -255,7 +256,11 @@ TEST_F(WindowsModuleTest, LoadsAStateSavedByTheLinuxBuild)
     ASSERT_TRUE(instance.isValid());
     ASSERT_TRUE(instance.start(kSampleRateHz, kBlockSamples));
     ASSERT_EQ(instance.loadState(state), kResultOk);
-    EXPECT_EQ(instance.saveState(), state);
+    // Saved again as the current record version, with no preset name.
+    std::vector<char> resaved = state;
+    resaved[0] = 2;
+    resaved.insert(resaved.end(), 2, 0);
+    EXPECT_EQ(instance.saveState(), resaved);
     const Vst3Instance::StereoSignal input = testSignal();
     EXPECT_EQ(instance.render(input, kBlockSamples), renderDirectly(decoded.controlValues, input));
 }

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/vst3/MainThreadWrites.h"
+#include "core/MainThreadWrites.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace VST3Binding
-{
 
 void MainThreadWrites::setProcessingActive(bool active)
 {
@@ -16,6 +13,12 @@ ControlNotification MainThreadWrites::notification() const
 {
     return processingActive.load(std::memory_order_acquire) ? ControlNotification::Deferred
                                                             : ControlNotification::Now;
+}
+
+void MainThreadWrites::setNormalizedControl(CPlugIn& plugIn, uint32_t position,
+                                            float normalized) const
+{
+    plugIn.setNormalizedControlValue(position, normalized, notification());
 }
 
 void MainThreadWrites::setJoystick(CPlugIn& plugIn, PendingJoystick::Axis axis, float position)
@@ -53,5 +56,3 @@ void MainThreadWrites::applyAll(CPlugIn& plugIn)
     plugIn.applyPendingControlChanges();
     pendingJoystick.applyTo(plugIn);
 }
-
-} // namespace VST3Binding

@@ -6,9 +6,6 @@
 
 class CPlugIn;
 
-namespace VST3Binding
-{
-
 // Joystick positions requested on the main thread while the audio thread may be processing.
 // Moving the joystick makes the plug-in recompute its mix and run its joystick hook, which is
 // audio-side work, so the request waits for the start of the next block.
@@ -39,5 +36,3 @@ private:
 
     AxisRequest axes[2];
 };
-
-} // namespace VST3Binding

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/vst3/mapping/HostStateRecord.h"
+#include "core/HostStateRecord.h"
 
 #include "core/ControlRecord.h"
 
@@ -7,16 +7,16 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <type_traits>
-
-namespace VST3Binding
-{
 
 namespace
 {
 
 // The bypass is stored as a 16-bit boolean.
 using StoredBool = int16_t;
+// The preset name's byte count.
+using StoredLength = uint16_t;
 
 size_t fieldSize(uint32_t dataType)
 {
@@ -58,6 +58,12 @@ public:
             bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
     }
 
+    void writeText(std::string_view text)
+    {
+        write(static_cast<StoredLength>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+    }
+
 private:
     std::vector<uint8_t>& bytes;
 };
@@ -78,6 +84,16 @@ public:
             bits |= static_cast<Bits>(static_cast<Bits>(bytes[position + i]) << (8 * i));
         position += sizeof(Value);
         return std::bit_cast<Value>(bits);
+    }
+
+    std::optional<std::string> readText()
+    {
+        const std::optional<StoredLength> length = read<StoredLength>();
+        if (!length || bytes.size() - position < *length)
+            return std::nullopt;
+        const auto* first = reinterpret_cast<const char*>(bytes.data() + position);
+        position += *length;
+        return std::string(first, *length);
     }
 
 private:
@@ -124,14 +140,29 @@ std::optional<double> readControlValue(LittleEndianReader& reader, uint32_t data
     }
 }
 
+// A name cut to the record's limit, never inside a UTF-8 sequence.
+std::string_view limitedPresetName(std::string_view name)
+{
+    size_t length = std::min(name.size(), HostStateRecord::kMaxPresetNameBytes);
+    while (length < name.size() && length > 0 &&
+           (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+        --length;
+    return name.substr(0, length);
+}
+
 } // namespace
 
 size_t HostStateRecord::encodedSize(std::span<const uint32_t> dataTypes)
 {
-    size_t size = sizeof(uint64_t) + sizeof(StoredBool) + 2 * sizeof(float);
+    size_t size = sizeof(uint64_t) + sizeof(StoredBool) + 2 * sizeof(float) + sizeof(StoredLength);
     for (const uint32_t dataType : dataTypes)
         size += fieldSize(dataType);
     return size;
+}
+
+size_t HostStateRecord::largestEncodedSize(std::span<const uint32_t> dataTypes)
+{
+    return encodedSize(dataTypes) + kMaxPresetNameBytes;
 }
 
 std::vector<uint8_t> HostStateRecord::encode(std::span<const uint32_t> dataTypes) const
@@ -151,6 +182,8 @@ std::vector<uint8_t> HostStateRecord::encode(std::span<const uint32_t> dataTypes
         writer.write(joystickX);
         writer.write(joystickY);
     }
+    if (stateVersion >= kFirstVersionWithPresetName)
+        writer.writeText(limitedPresetName(presetName));
     return bytes;
 }
 
@@ -182,8 +215,12 @@ DecodedHostState DecodedHostState::decode(std::span<const uint8_t> bytes,
     state.joystickX = reader.read<float>();
     if (state.joystickX)
         state.joystickY = reader.read<float>();
-    state.complete = state.joystickY.has_value();
+    if (!state.joystickY || *state.stateVersion < HostStateRecord::kFirstVersionWithPresetName)
+    {
+        state.complete = state.joystickY.has_value();
+        return state;
+    }
+    state.presetName = reader.readText();
+    state.complete = state.presetName.has_value();
     return state;
 }
-
-} // namespace VST3Binding

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/vst3/PendingJoystick.h"
+#include "core/PendingJoystick.h"
 
 #include "core/CPlugIn.h"
-
-namespace VST3Binding
-{
 
 void PendingJoystick::request(Axis axis, float position)
 {
@@ -42,5 +39,3 @@ void PendingJoystick::applyTo(CPlugIn& plugIn)
         request.applied.store(requested, std::memory_order_release);
     }
 }
-
-} // namespace VST3Binding
