@@ -111,7 +111,7 @@ bool StereoDelayVSTGUI::open(CPlugIn* hostPlugIn, GuiMessage& message)
     message.editorWidth = width;
     message.editorHeight = height;
 
-    attachHostRunLoop(hostView ? hostView->hostRunLoop() : nullptr);
+    attachHostRunLoop();
     frame = new Kit::CFrame(Kit::CRect(0, 0, width, height), this);
     if (!windowOpener()(*frame, message.parentWindow))
     {
@@ -156,18 +156,24 @@ void StereoDelayVSTGUI::setPresetName(const std::string& name)
     display.setPresetName(name);
 }
 
-void StereoDelayVSTGUI::attachHostRunLoop(void* hostLoop)
+void StereoDelayVSTGUI::attachHostRunLoop()
 {
-    hostRunLoop = HostRunLoopAdapter::forHost(hostLoop);
-    if (hostRunLoop)
-        Kit::RunLoopRegistry::install(hostRunLoop.get());
+    installedRunLoop = hostView ? hostView->editorRunLoop() : nullptr;
+    if (!installedRunLoop)
+    {
+        hostRunLoop = HostRunLoopAdapter::forHost(hostView ? hostView->hostRunLoop() : nullptr);
+        installedRunLoop = hostRunLoop.get();
+    }
+    if (installedRunLoop)
+        Kit::RunLoopRegistry::install(installedRunLoop);
 }
 
 void StereoDelayVSTGUI::detachHostRunLoop()
 {
-    if (!hostRunLoop)
+    if (!installedRunLoop)
         return;
-    Kit::RunLoopRegistry::uninstall(hostRunLoop.get());
+    Kit::RunLoopRegistry::uninstall(installedRunLoop);
+    installedRunLoop = nullptr;
     hostRunLoop.reset();
 }
 

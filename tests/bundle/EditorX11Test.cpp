@@ -31,6 +31,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/X11TestSupport.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's running total of live heap bytes (its allocator interface).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -49,6 +51,10 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace
 {
+using X11TestSupport::childrenOf;
+using X11TestSupport::openFileDescriptors;
+using X11TestSupport::xdotool;
+
 using EntryFunction = bool (*)(void*);
 using ExitFunction = bool (*)();
 using FactoryFunction = IPluginFactory* (*)();
@@ -61,19 +67,6 @@ constexpr ParamID kDuckingPosition = 17;
 constexpr int kDuckingX = 456;
 constexpr int kDuckingY = 272;
 
-bool xdotool(const std::string& arguments)
-{
-    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-int openFileDescriptors()
-{
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
-
 size_t allocatedBytes()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -81,19 +74,6 @@ size_t allocatedBytes()
 #else
     return 0;
 #endif
-}
-
-std::vector<::Window> childrenOf(Display* display, ::Window window)
-{
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    std::vector<::Window> result;
-    if (XQueryTree(display, window, &root, &parent, &children, &count))
-    {
-        result.assign(children, children + count);
-        XFree(children);
-    }
-    return result;
 }
 
 class BundleEditor : public ::testing::Test
