@@ -21,6 +21,7 @@
 #include "editor/views/ZDGUIOnOffButton.h"
 #include "editor/views/ZDGUIScoreboardDisplay.h"
 #include "editor/views/ZDGUIWaveFormView.h"
+#include "userfiles/EditorZoom.h"
 #include "userfiles/FactoryBank.h"
 #include "userfiles/PreferencesFile.h"
 #include "userfiles/TextFile.h"
@@ -59,7 +60,8 @@ StereoDelayVSTGUI::WindowOpener& windowOpener()
 
 int32_t editorPixels(float scale, double nominal)
 {
-    return static_cast<int32_t>(scale * nominal);
+    // The scales are floats: 0.9f * 1710 falls a hair short of 1539.
+    return static_cast<int32_t>(std::floor(scale * nominal + 1e-3));
 }
 } // namespace
 
@@ -114,7 +116,7 @@ bool StereoDelayVSTGUI::open(CPlugIn* hostPlugIn, GuiMessage& message)
     message.editorWidth = width;
     message.editorHeight = height;
 
-    attachHostRunLoop(hostView ? hostView->hostRunLoop() : nullptr);
+    attachHostRunLoop();
     frame = new Kit::CFrame(Kit::CRect(0, 0, width, height), this);
     if (!windowOpener()(*frame, message.parentWindow))
     {
@@ -151,6 +153,7 @@ void StereoDelayVSTGUI::refresh()
 void StereoDelayVSTGUI::parameterChanged(int32_t index, double normalized)
 {
     updateGUIControl(index, normalized, nullptr);
+    display.letShownValueFade();
 }
 
 void StereoDelayVSTGUI::setPresetName(const std::string& name)
@@ -158,18 +161,24 @@ void StereoDelayVSTGUI::setPresetName(const std::string& name)
     display.setPresetName(name);
 }
 
-void StereoDelayVSTGUI::attachHostRunLoop(void* hostLoop)
+void StereoDelayVSTGUI::attachHostRunLoop()
 {
-    hostRunLoop = HostRunLoopAdapter::forHost(hostLoop);
-    if (hostRunLoop)
-        Kit::RunLoopRegistry::install(hostRunLoop.get());
+    installedRunLoop = hostView ? hostView->editorRunLoop() : nullptr;
+    if (!installedRunLoop)
+    {
+        hostRunLoop = HostRunLoopAdapter::forHost(hostView ? hostView->hostRunLoop() : nullptr);
+        installedRunLoop = hostRunLoop.get();
+    }
+    if (installedRunLoop)
+        Kit::RunLoopRegistry::install(installedRunLoop);
 }
 
 void StereoDelayVSTGUI::detachHostRunLoop()
 {
-    if (!hostRunLoop)
+    if (!installedRunLoop)
         return;
-    Kit::RunLoopRegistry::uninstall(hostRunLoop.get());
+    Kit::RunLoopRegistry::uninstall(installedRunLoop);
+    installedRunLoop = nullptr;
     hostRunLoop.reset();
 }
 
@@ -529,7 +538,7 @@ void StereoDelayVSTGUI::applyOption(int32_t tag, float value)
         }
         break;
     case kTagDefaultSize:
-        defaultScale = value * 0.1f + 0.5f;
+        defaultScale = static_cast<float>(EditorZoom::scaleOfSize(static_cast<int>(value)));
         break;
     case kTagShowToolTips:
         if (views.tooltipLine)

@@ -105,7 +105,7 @@ private:
     void animateLfo();
     void showTouchedKnobs();
     void takeAudioThreadEvents();
-    void attachHostRunLoop(void* hostLoop);
+    void attachHostRunLoop();
     void detachHostRunLoop();
 
     StereoDelayPlugIn& delay;
@@ -124,6 +124,9 @@ private:
     std::map<int32_t, double> snapshotB;
     Kit::CViewContainer* openDialogView = nullptr;
     IEditorHostView* hostView = nullptr;
+    // The loop the editor's timers and descriptors run in: the binding's own, or an adapter of
+    // the host's loop owned here.
+    Kit::IRunLoop* installedRunLoop = nullptr;
     std::unique_ptr<Kit::IRunLoop> hostRunLoop;
     bool resizePending = false;
     bool greyBorder = false;

@@ -21,6 +21,11 @@ rm -rf "$installed_bundle"
 cp -R "$bundle" "$installed_bundle"
 ln -sfn "$installed_bundle/Contents/x86_64-linux/MurmexDelay.so" "$vst2_dir/MurmexDelay.so"
 echo "installed $installed_bundle and $vst2_dir/MurmexDelay.so"
+# CLAP hosts look in ~/.clap.
+clap_dir="$HOME/.clap"
+mkdir -p "$clap_dir"
+install -m 755 build/release/MurmexDelay.clap "$clap_dir/MurmexDelay.clap"
+echo "installed $clap_dir/MurmexDelay.clap"
 
 render=build/release/tools/murmex-render
 bash scripts/install-factory-presets.sh "$render"

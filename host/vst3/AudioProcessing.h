@@ -56,6 +56,7 @@ public:
     // Written by the host's parameter changes on the audio thread and by state loading.
     bool isBypassed() const { return bypass.load(std::memory_order_relaxed); }
     void setBypassed(bool bypassed) { bypass.store(bypassed, std::memory_order_relaxed); }
+    std::atomic<bool>& bypassFlag() { return bypass; }
 
     void process(CPlugIn& plugIn, Steinberg::Vst::ProcessData& data, const ProcessBuses& buses,
                  MainThreadWrites& mainThreadWrites);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/vst3/ComponentState.h"
 
-#include "core/ForEachControl.h"
 #include "core/HostStateRecord.h"
 #include "core/MainThreadWrites.h"
+#include "core/PlugInState.h"
 #include "host/vst3/AudioProcessing.h"
 #include "host/vst3/FixedParameters.h"
 #include "host/vst3/HostStateStream.h"
@@ -26,20 +26,11 @@ bool isKnownDataType(uint32_t dataType)
     return dataType < kControlDataNone;
 }
 
-// Data types of the controls in list order: the layout of the state record.
-std::vector<uint32_t> controlDataTypes(const CPlugIn& plugIn)
-{
-    std::vector<uint32_t> dataTypes(plugIn.controlCount, kControlDataNone);
-    forEachControl(plugIn, [&](uint32_t position, const ControlRecord& control)
-                   { dataTypes[position] = control.dataType; });
-    return dataTypes;
-}
-
-DecodedHostState readRecord(IBStream& stream, const std::vector<uint32_t>& dataTypes)
+DecodedHostState readRecord(IBStream& stream, const CPlugIn& plugIn)
 {
     return DecodedHostState::decode(
-        HostStateStream::readUpTo(stream, HostStateRecord::largestEncodedSize(dataTypes)),
-        dataTypes);
+        HostStateStream::readUpTo(stream, PlugInState::recordSize(plugIn)),
+        PlugInState::controlDataTypes(plugIn));
 }
 
 bool loadParameters(const DecodedHostState& decoded, const CPlugIn& plugIn,
@@ -79,53 +70,23 @@ bool loadParameters(const DecodedHostState& decoded, const CPlugIn& plugIn,
 tresult writeComponentState(IBStream& stream, const CPlugIn& plugIn, const AudioProcessing& audio,
                             const MainThreadWrites& mainThreadWrites)
 {
-    HostStateRecord record;
-    record.controlValues.resize(plugIn.controlCount);
-    for (uint32_t position = 0; position < plugIn.controlCount; ++position)
-        record.controlValues[position] = plugIn.getControlValue(position);
-    record.bypass = audio.isBypassed();
-    mainThreadWrites.currentJoystick(plugIn, record.joystickX, record.joystickY);
-    record.presetName = plugIn.currentPresetName;
-    const std::vector<uint8_t> bytes = record.encode(controlDataTypes(plugIn));
+    const std::vector<uint8_t> bytes =
+        PlugInState::write(plugIn, audio.isBypassed(), mainThreadWrites);
     return HostStateStream::writeAll(stream, bytes) ? kResultOk : kResultFalse;
 }
 
 tresult loadComponentState(IBStream& stream, CPlugIn& plugIn, AudioProcessing& audio,
                            MainThreadWrites& mainThreadWrites)
 {
-    const std::vector<uint32_t> dataTypes = controlDataTypes(plugIn);
-    const DecodedHostState decoded = readRecord(stream, dataTypes);
-    if (!decoded.stateVersion)
-        return kResultFalse;
-
-    const ControlNotification notification = mainThreadWrites.notification();
-    for (size_t position = 0; position < decoded.controlValues.size(); ++position)
-    {
-        if (isKnownDataType(dataTypes[position]))
-            plugIn.setControlValue(static_cast<uint32_t>(position),
-                                   static_cast<float>(decoded.controlValues[position]),
-                                   notification);
-    }
-    if (decoded.controlValues.size() < dataTypes.size())
-        return kResultFalse;
-
-    audio.setBypassed(decoded.bypass.value_or(false));
-    if (!decoded.bypass)
-        return kResultFalse;
-    // Records from before the name was kept tell no name.
-    plugIn.currentPresetName = decoded.presetName.value_or("");
-    if (*decoded.stateVersion == 0)
-        return kResultOk;
-    if (decoded.joystickX)
-        mainThreadWrites.setJoystick(plugIn, PendingJoystick::kX, *decoded.joystickX);
-    if (decoded.joystickY)
-        mainThreadWrites.setJoystick(plugIn, PendingJoystick::kY, *decoded.joystickY);
-    return decoded.complete ? kResultOk : kResultFalse;
+    const std::vector<uint8_t> bytes =
+        HostStateStream::readUpTo(stream, PlugInState::recordSize(plugIn));
+    return PlugInState::load(bytes, plugIn, audio.bypassFlag(), mainThreadWrites) ? kResultOk
+                                                                                   : kResultFalse;
 }
 
 tresult loadControllerState(IBStream& stream, const CPlugIn& plugIn, EditController& controller)
 {
-    const DecodedHostState decoded = readRecord(stream, controlDataTypes(plugIn));
+    const DecodedHostState decoded = readRecord(stream, plugIn);
     if (!decoded.stateVersion || !loadParameters(decoded, plugIn, controller))
         return kResultFalse;
     return kResultOk;

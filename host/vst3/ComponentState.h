@@ -5,12 +5,11 @@
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 class CPlugIn;
+class MainThreadWrites;
 
 // The host state record between the host's stream and the component: written from the plug-in
 // object, loaded into the plug-in object (the audio side) or into the controller's parameter
 // objects. Both loads apply every value read before a short record ends and then fail.
-class MainThreadWrites;
-
 namespace VST3Binding
 {
 

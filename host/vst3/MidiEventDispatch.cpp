@@ -2,6 +2,7 @@
 #include "host/vst3/MidiEventDispatch.h"
 
 #include "core/CPlugIn.h"
+#include "core/MidiDispatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,14 +19,7 @@ namespace
 
 constexpr std::string_view kRawMidiChordName = "PLUGMIDI";
 
-constexpr uint8_t kControlChange = 0xB0;
 constexpr uint8_t kPolyPressure = 0xA0;
-constexpr uint8_t kPitchBendStatus = 0xE0;
-constexpr uint8_t kClock = 0xF8;
-constexpr uint8_t kModWheelController = 1;
-constexpr uint8_t kAllNotesOffController = 123;
-constexpr int32_t kPitchBendCentre = 8192;
-constexpr int32_t kPitchBendRange = 8191;
 
 bool isRawMidiChord(const ChordEvent& chord)
 {
@@ -79,40 +73,11 @@ void dispatchFrameEvent(CPlugIn& plugIn, const Event& event)
         return;
     if (event.type == Event::kChordEvent && isRawMidiChord(event.chord))
     {
-        dispatchRawMidi(plugIn, static_cast<uint8_t>(event.chord.root),
-                        static_cast<uint8_t>(event.chord.bassNote),
-                        static_cast<uint8_t>(event.chord.mask),
-                        static_cast<uint8_t>(event.chord.textLen));
+        MidiDispatch::dispatchRawMidi(plugIn, static_cast<uint8_t>(event.chord.root),
+                                      static_cast<uint8_t>(event.chord.bassNote),
+                                      static_cast<uint8_t>(event.chord.mask),
+                                      static_cast<uint8_t>(event.chord.textLen));
     }
-}
-
-void dispatchRawMidi(CPlugIn& plugIn, uint8_t channel, uint8_t status, uint8_t data1, uint8_t data2)
-{
-    if (status == kControlChange && data1 == kModWheelController)
-    {
-        plugIn.modWheelChanged(channel, data2);
-        return;
-    }
-    if (status == kControlChange && data1 == kAllNotesOffController)
-    {
-        plugIn.noteOff(channel, 0, 0, true);
-        return;
-    }
-    if (status == kClock)
-    {
-        plugIn.clockTick();
-        return;
-    }
-    if (status == kPitchBendStatus)
-    {
-        const int32_t value = ((data2 & 0x7F) << 7 | (data1 & 0x7F)) - kPitchBendCentre;
-        plugIn.pitchBendChanged(channel, value,
-                                static_cast<float>(std::max(value, -kPitchBendRange) /
-                                                   static_cast<double>(kPitchBendRange)));
-        return;
-    }
-    if (plugIn.wantsAllMidi)
-        plugIn.rawMidiMessage(channel, status, data1, data2);
 }
 
 } // namespace VST3Binding

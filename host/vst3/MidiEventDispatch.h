@@ -22,9 +22,4 @@ bool deliverNoteEvent(CPlugIn& plugIn, const Steinberg::Vst::Event& event);
 // travel as chord events named "PLUGMIDI".
 void dispatchFrameEvent(CPlugIn& plugIn, const Steinberg::Vst::Event& event);
 
-// A raw MIDI message: mod wheel, all notes off, clock and pitch bend go to their own hooks,
-// everything else to rawMidiMessage when the plug-in wants all MIDI.
-void dispatchRawMidi(CPlugIn& plugIn, uint8_t channel, uint8_t status, uint8_t data1,
-                     uint8_t data2);
-
 } // namespace VST3Binding

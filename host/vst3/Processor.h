@@ -5,7 +5,7 @@
 #include "core/MainThreadWrites.h"
 #include "host/vst3/AudioProcessing.h"
 #include "host/vst3/EditorConnection.h"
-#include "host/vst3/PlugInCreation.h"
+#include "core/PlugInCreation.h"
 #include "host/vst3/sdk/SingleComponentEffect.h"
 
 #include "pluginterfaces/vst/ivstmidicontrollers.h"

@@ -1,9 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DOBJDUMP=<objdump> -DDLL=<dll> -P CheckDllTables.cmake
+# cmake -DOBJDUMP=<objdump> -DDLL=<dll> [-DEXPORTS=<names>] -P CheckDllTables.cmake
 cmake_minimum_required(VERSION 3.25)
-# Fails unless the DLL exports exactly the four plug-in entry points and imports from
-# Windows system DLLs only (a MinGW runtime DLL would be missing on the user's machine).
-set(expected_exports ExitDll GetPluginFactory InitDll VSTPluginMain)
+# Fails unless the DLL exports exactly its plug-in entry points (by default the four of the
+# VST3 module, sorted) and imports from Windows system DLLs only (a MinGW runtime DLL would be
+# missing on the user's machine).
+if(DEFINED EXPORTS)
+  set(expected_exports ${EXPORTS})
+else()
+  set(expected_exports ExitDll GetPluginFactory InitDll VSTPluginMain)
+endif()
 # The editor draws with Direct2D, sets text with DirectWrite and decodes PNG with WIC.
 set(system_dlls ADVAPI32.DLL COMDLG32.DLL D2D1.DLL DWRITE.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL
     OLE32.DLL OLEAUT32.DLL SHELL32.DLL SHLWAPI.DLL USER32.DLL UCRTBASE.DLL WINDOWSCODECS.DLL)

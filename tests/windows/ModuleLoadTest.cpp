@@ -256,7 +256,11 @@ TEST_F(WindowsModuleTest, LoadsAStateSavedByTheLinuxBuild)
     ASSERT_TRUE(instance.isValid());
     ASSERT_TRUE(instance.start(kSampleRateHz, kBlockSamples));
     ASSERT_EQ(instance.loadState(state), kResultOk);
-    EXPECT_EQ(instance.saveState(), state);
+    // Saved again as the current record version, with no preset name.
+    std::vector<char> resaved = state;
+    resaved[0] = 2;
+    resaved.insert(resaved.end(), 2, 0);
+    EXPECT_EQ(instance.saveState(), resaved);
     const Vst3Instance::StereoSignal input = testSignal();
     EXPECT_EQ(instance.render(input, kBlockSamples), renderDirectly(decoded.controlValues, input));
 }

@@ -4,7 +4,8 @@
 // them at once, beside a bare stereo delay loop. Then, in blocks of 256, the default settings
 // on the plug-in object alone and through the built bundle's VST3 process call; then every
 // continuous control moved off its default, plain, with every control automated and with a
-// state loaded before each block. --quick runs each case
+// state loaded before each block; then the default settings through the built .clap's process
+// call. --quick runs each case
 // briefly; any Google Benchmark flag (--benchmark_filter, --benchmark_min_time, ...) is passed
 // through.
 #include "tools/bench/BenchmarkCases.h"
@@ -12,6 +13,7 @@
 #include "tools/bench/BenchmarkTable.h"
 #include "tools/bench/HostPathRig.h"
 #include "tools/bench/ReferenceStereoDelay.h"
+#include "tools/render/ClapPluginRenderer.h"
 #include "tools/render/SignalGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -65,6 +67,50 @@ void runHostPathCase(benchmark::State& state, HostBlockLoad load)
     {
         rig.processBlock();
         benchmark::DoNotOptimize(rig.lastOutput()[0].data());
+        benchmark::ClobberMemory();
+    }
+    countFrames(state, hostBlockFrames);
+}
+
+// The default settings through the built .clap's process call, with a playing transport at the
+// tempo host_256 hands over, the way a CLAP host drives it.
+void runClapCase(benchmark::State& state)
+{
+    std::string error;
+    std::unique_ptr<ClapPluginRenderer> clap = ClapPluginRenderer::load(MURMEX_CLAP_PATH, error);
+    RenderSetup setup;
+    setup.sampleRate = BenchmarkCases::sampleRate;
+    setup.maxBlockFrames = hostBlockFrames;
+    setup.tempoBpm = 120.0;
+    if (!clap || !clap->start(setup, error))
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // A whole number of blocks, so that every block reads a full stretch of the signal.
+    const AudioBuffer noise = SignalGenerator::generate(SignalSpec{SignalKind::noise},
+                                                        47.0 * 1024 / BenchmarkCases::sampleRate,
+                                                        BenchmarkCases::sampleRate);
+    std::vector<float> inLeft = noise.channels[0];
+    std::vector<float> inRight = noise.channels[1];
+    std::vector<float> outLeft(hostBlockFrames), outRight(hostBlockFrames);
+    size_t readFrame = 0;
+    const auto block = [&]
+    {
+        float* inputs[2] = {inLeft.data() + readFrame, inRight.data() + readFrame};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        clap->process(inputs, outputs, hostBlockFrames);
+        readFrame += hostBlockFrames;
+        if (readFrame + hostBlockFrames > inLeft.size())
+            readFrame = 0;
+    };
+    for (int32_t frame = 0; frame < warmUpSeconds * BenchmarkCases::sampleRate;
+         frame += hostBlockFrames)
+        block();
+    for (auto _ : state)
+    {
+        block();
+        benchmark::DoNotOptimize(outLeft.data());
         benchmark::ClobberMemory();
     }
     countFrames(state, hostBlockFrames);
@@ -150,6 +196,10 @@ std::vector<std::pair<std::string, int32_t>> registerCases()
         order.emplace_back(name, hostBlockFrames);
         benchmark::RegisterBenchmark(name, runHostPathCase, load)->Unit(benchmark::kNanosecond);
     }
+    // The same default settings through the CLAP process call.
+    order.emplace_back("clap_256", hostBlockFrames);
+    benchmark::RegisterBenchmark(order.back().first.c_str(), runClapCase)
+        ->Unit(benchmark::kNanosecond);
     return order;
 }
 } // namespace

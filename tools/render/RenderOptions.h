@@ -19,7 +19,8 @@ struct RenderOptions
     // "NAME=VALUE" texts in command-line order; a later one wins over an earlier one.
     std::vector<std::string> controlSettings;
     std::optional<double> tempoBpm;
-    // A built .vst3 bundle to render through instead of the plug-in object linked in.
+    // A built .vst3 bundle or .clap plug-in to render through instead of the plug-in object
+    // linked in.
     std::string pluginPath;
     std::string stateInPath;   // state record loaded into the bundle's effect before the render
     std::string stateOutPath;  // state record saved from it after the render

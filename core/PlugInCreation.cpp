@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/vst3/PlugInCreation.h"
+#include "core/PlugInCreation.h"
 
 #include "core/StereoDelayPlugIn.h"
 
