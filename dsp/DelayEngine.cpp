@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/DelayEngine.h"
 
+#include "dsp/LevelRun.h"
 #include "dsp/Overdrive.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <array>
@@ -14,26 +17,6 @@ namespace ZarnikCore
 
 namespace
 {
-// The level detectors' times. The level pass steps each pair in the order of its attack and
-// release, which these fix.
-struct DetectorTimes
-{
-    double attackMs;
-    double releaseMs;
-
-    constexpr EnvelopePair::AttackOrder order() const
-    {
-        return attackMs <= releaseMs ? EnvelopePair::AttackOrder::noSlowerThanRelease
-                                     : EnvelopePair::AttackOrder::noFasterThanRelease;
-    }
-};
-constexpr DetectorTimes inputDetectorTimes{0.1, 15.0};
-constexpr DetectorTimes echoLevelDetectorTimes{20.0, 15.0};
-constexpr DetectorTimes echoEnvelopeDetectorTimes{0.0, 15.0};
-constexpr EnvelopePair::AttackOrder inputAttackOrder = inputDetectorTimes.order();
-constexpr EnvelopePair::AttackOrder echoLevelAttackOrder = echoLevelDetectorTimes.order();
-constexpr EnvelopePair::AttackOrder echoEnvelopeAttackOrder = echoEnvelopeDetectorTimes.order();
-
 constexpr double feedbackFilterQ = 0.707;
 constexpr double pingPongInputScale = 0.707;
 constexpr double chorusMinDelayMs = 8.0;
@@ -59,11 +42,6 @@ constexpr std::array<int32_t, 4> waveformForShape = {1, 0, 2, 3};
 // State-variable filter types of the swept filter per modulation type (-1: not a filter).
 constexpr std::array<int32_t, 7> sweptFilterTypeForMod = {
     -1, FilterResponse::lowPass, FilterResponse::notch, FilterResponse::highPass, -1, -1, -1};
-
-double meanOfLanes(__m128d pair)
-{
-    return (_mm_cvtsd_f64(_mm_unpackhi_pd(pair, pair)) + _mm_cvtsd_f64(pair)) * 0.5;
-}
 
 // Q from the resonance control (/5): 0..1 gives 0.707..4.0; the notch Q is cutoff / bandwidth.
 constexpr double resonanceQSlope = 3.293;
@@ -113,25 +91,7 @@ void DelayEngine::prepareEngine(int32_t bufferSamples, double sampleRateHz)
     highCut.setParameters(highCutHz, feedbackFilterQ, 0.0);
     lowCut.setParameters(lowCutHz, feedbackFilterQ, 0.0);
 
-    struct DetectorSetting
-    {
-        EnvelopeDetector DelayEngine::*detector;
-        DetectorTimes times;
-        bool decibels;
-    };
-    // All RMS with analog time constants.
-    const DetectorSetting detectorSettings[] = {
-        {&DelayEngine::inputDetectorLeft, inputDetectorTimes, false},
-        {&DelayEngine::inputDetectorRight, inputDetectorTimes, false},
-        {&DelayEngine::echoLevelDetectorLeft, echoLevelDetectorTimes, true},
-        {&DelayEngine::echoLevelDetectorRight, echoLevelDetectorTimes, true},
-        {&DelayEngine::echoEnvelopeDetectorLeft, echoEnvelopeDetectorTimes, false},
-        {&DelayEngine::echoEnvelopeDetectorRight, echoEnvelopeDetectorTimes, false},
-    };
-    for (const DetectorSetting& setting : detectorSettings)
-        (this->*setting.detector)
-            .init(sampleRateHz, setting.times.attackMs, setting.times.releaseMs, true,
-                  EnvelopeDetector::rootMeanSquare, setting.decibels);
+    levels.prepare(sampleRateHz);
 
     sweptFilter.prepare(sampleRateHz);
     phaser.prepare(sampleRateHz, phaserStages);
@@ -417,8 +377,10 @@ void DelayEngine::processChunk(int32_t frames)
         const bool stepTogether = mixed && linesStepWithLevels();
         if (!stepTogether)
             stepLines(frames);
-        trackLevelsAndReverse(frames, writeIndexLeft, writeIndexRight, mixed,
-                              stepTogether ? lineInputs(frames) : nullptr);
+        const MixGains gains = MixGains::forWetAmount(wet);
+        levels.trackChunk(left, right,
+                          {*dry, delayed, processed, frames, writeIndexLeft, writeIndexRight},
+                          mixed ? &gains : nullptr, stepTogether ? lineInputs(frames) : nullptr);
     }
     if (!mixed)
         applyFeedForwardEffects(frames);
@@ -461,18 +423,18 @@ bool DelayEngine::echoesFeedBackWithinChunk() const
 
 void DelayEngine::routeFrameByFrame(int32_t frames)
 {
-    LevelRun levels = startLevelRun();
+    LevelRun run = levels.startRun();
     for (int32_t i = 0; i < frames; ++i)
     {
         const double xL = dry->left[i];
         const double xR = dry->right[i];
-        setInputLevel(measureInput(levels, xL, xR));
+        run.measureInput(xL, xR, left, right);
         if (lowCutActive || highCutActive)
             filterFeedback(xL, xR);
         route<true>(xL, xR, processed.left[i], processed.right[i]);
-        setEchoLevels(measureEchoes(levels, left.pending, right.pending));
+        run.measureEchoes(left, right);
     }
-    levels.store();
+    run.store();
 }
 
 bool DelayEngine::linesStepSeparately() const
@@ -483,8 +445,7 @@ bool DelayEngine::linesStepSeparately() const
 
 bool DelayEngine::linesStepWithLevels() const
 {
-    return wideLevelPass && linesStepSeparately() && left.stepsPlainly() && right.stepsPlainly() &&
-           left.interpolates() == right.interpolates();
+    return linesStepSeparately() && levels.linesMayStepWithin(left, right);
 }
 
 const StereoChunk* DelayEngine::lineInputs(int32_t frames)
@@ -497,7 +458,7 @@ const StereoChunk* DelayEngine::lineInputs(int32_t frames)
     return &lineInput;
 }
 
-// The lines alone; their levels and reverse state follow in trackLevelsAndReverse.
+// The lines alone; their levels and reverse state follow in the level tracker's chunk pass.
 void DelayEngine::stepLines(int32_t frames)
 {
     if (!linesStepSeparately())
@@ -521,237 +482,6 @@ bool DelayEngine::mixFollowsLines() const
 {
     return !(overdrive > 0.0) && !(diffusion.amount > 0.0) && !(ducking > 0.0) && !gateActive &&
            modType == Modulation::off;
-}
-
-void DelayEngine::trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft,
-                                        int32_t writeIndexRight, bool alsoMix,
-                                        const StereoChunk* linesToStep)
-{
-    // Each frame's reverse update reads that frame's input level and the echo envelope
-    // measured one frame before: the levels first, then the reverse state. The levels of
-    // every frame are worked out only when a line's reverse state may change within the run.
-    if (frames <= 0)
-        return;
-    LevelRun levels = startLevelRun();
-    const bool flushTiny = !levels.staysNormalWithin(frames);
-    // The first pass keeps no levels per frame: stores beside its loads could stall it when
-    // their addresses happen to match in the low bits.
-    const __m128d echoMeanSquares =
-        linesToStep != nullptr ? stepLinesAndMeasure(levels, flushTiny, frames, *linesToStep)
-        : alsoMix              ? levelPass<true, false>(levels, flushTiny, frames, nullptr, nullptr)
-                  : levelPass<false, false>(levels, flushTiny, frames, nullptr, nullptr);
-    levels.input.settleLevels();
-    levels.echoEnvelope.settleLevels();
-    const double inputFloor = levels.input.meanLevelFloor();
-    const double envelopeFloor = levels.echoEnvelope.meanLevelFloor();
-    const bool leftSkipped = left.skipRunAboveFloors(inputFloor, envelopeFloor, frames);
-    const bool rightSkipped = right.skipRunAboveFloors(inputFloor, envelopeFloor, frames);
-    if (!leftSkipped || !rightSkipped)
-    {
-        // The same pass again from the same start (the detectors keep it until the levels are
-        // stored below), keeping each frame's mean squares.
-        alignas(16) __m128d inputMeanSquares[maxChunkFrames];
-        alignas(16) __m128d envelopeMeanSquares[maxChunkFrames];
-        LevelRun replay = startLevelRun();
-        levelPass<false, true>(replay, flushTiny, frames, inputMeanSquares, envelopeMeanSquares);
-        alignas(16) double inputLevels[maxChunkFrames];
-        alignas(16) double envelopesLeft[maxChunkFrames + 1];
-        alignas(16) double envelopesRight[maxChunkFrames + 1];
-        envelopesLeft[0] = left.echoEnvelope;
-        envelopesRight[0] = right.echoEnvelope;
-        for (int32_t i = 0; i < frames; ++i)
-        {
-            inputLevels[i] = meanOfLanes(_mm_sqrt_pd(inputMeanSquares[i]));
-            envelopesLeft[i + 1] = envelopesRight[i + 1] =
-                meanOfLanes(_mm_sqrt_pd(envelopeMeanSquares[i]));
-        }
-        if (!leftSkipped)
-            left.trackReverseRun(inputLevels, envelopesLeft, writeIndexLeft, frames);
-        if (!rightSkipped)
-            right.trackReverseRun(inputLevels, envelopesRight, writeIndexRight, frames);
-    }
-    levels.store();
-    setInputLevel(meanOfLanes(levels.input.levels()));
-    setEchoLevels({echoMeanSquares, meanOfLanes(levels.echoEnvelope.levels())});
-}
-
-template <bool mixing, bool keeping>
-__m128d DelayEngine::levelPass(LevelRun& levels, bool flushTiny, int32_t frames,
-                               __m128d* inputMeanSquares, __m128d* envelopeMeanSquares)
-{
-    if (wideLevelPass)
-        return flushTiny
-                   ? measureLevelsWide<true, mixing, keeping>(levels, frames, inputMeanSquares,
-                                                              envelopeMeanSquares)
-                   : measureLevelsWide<false, mixing, keeping>(levels, frames, inputMeanSquares,
-                                                               envelopeMeanSquares);
-    return flushTiny ? measureLevels<true, mixing, keeping>(levels, frames, inputMeanSquares,
-                                                            envelopeMeanSquares)
-                     : measureLevels<false, mixing, keeping>(levels, frames, inputMeanSquares,
-                                                             envelopeMeanSquares);
-}
-
-template <bool flushTiny, bool mixing, bool keeping>
-__m128d DelayEngine::measureLevels(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
-                                   __m128d* envelopeMeanSquares)
-{
-    const MixPair gains = mixPair();
-    __m128d echoMeanSquares = _mm_setzero_pd();
-    for (int32_t i = 0; i < frames; ++i)
-    {
-        // The six detectors are all RMS: each sample is squared once for them.
-        const __m128d x = framePair(*dry, i);
-        if constexpr (mixing)
-        {
-            storeMix(i, framePair(processed, i), x, gains);
-        }
-        const __m128d echo = framePair(delayed, i);
-        const __m128d echoSquares = echo * echo;
-        const __m128d inputMeanSquare =
-            levels.input.trackRectifiedInOrder<inputAttackOrder, flushTiny>(x * x);
-        echoMeanSquares =
-            levels.echoLevel.trackRectifiedInOrder<echoLevelAttackOrder, flushTiny>(echoSquares);
-        const __m128d envelopeMeanSquare =
-            levels.echoEnvelope.trackRectifiedInOrder<echoEnvelopeAttackOrder, flushTiny>(
-                echoSquares);
-        if constexpr (keeping)
-        {
-            inputMeanSquares[i] = inputMeanSquare;
-            envelopeMeanSquares[i] = envelopeMeanSquare;
-        }
-    }
-    return echoMeanSquares;
-}
-
-template <bool flushTiny, bool mixing, bool keeping>
-__m128d DelayEngine::measureLevelsWide(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
-                                       __m128d* envelopeMeanSquares)
-{
-    const MixPair gains = mixPair();
-    EnvelopePair input = levels.input;
-    EnvelopeQuad echoes(levels.echoLevel, levels.echoEnvelope);
-    __m256d echoMeanSquares = _mm256_setzero_pd();
-    for (int32_t i = 0; i < frames; ++i)
-    {
-        const __m128d x = framePair(*dry, i);
-        if constexpr (mixing)
-        {
-            storeMix(i, framePair(processed, i), x, gains);
-        }
-        const __m128d echo = framePair(delayed, i);
-        const __m128d inputMeanSquare =
-            input.trackRectifiedInOrder<inputAttackOrder, flushTiny>(x * x);
-        echoMeanSquares = echoes.trackRectified<flushTiny>(echo * echo);
-        if constexpr (keeping)
-        {
-            inputMeanSquares[i] = inputMeanSquare;
-            envelopeMeanSquares[i] = EnvelopeQuad::highHalf(echoMeanSquares);
-        }
-    }
-    levels.input.continueFrom(input);
-    echoes.store(levels.echoLevel, levels.echoEnvelope);
-    return EnvelopeQuad::lowHalf(echoMeanSquares);
-}
-
-__m128d DelayEngine::stepLinesAndMeasure(LevelRun& levels, bool flushTiny, int32_t frames,
-                                         const StereoChunk& recorded)
-{
-    const bool interpolated = left.interpolates();
-    if (flushTiny)
-        return interpolated ? stepLinesAndMeasureWide<true, true>(levels, frames, recorded)
-                            : stepLinesAndMeasureWide<true, false>(levels, frames, recorded);
-    return interpolated ? stepLinesAndMeasureWide<false, true>(levels, frames, recorded)
-                        : stepLinesAndMeasureWide<false, false>(levels, frames, recorded);
-}
-
-template <bool flushTiny, bool interpolated>
-__m128d DelayEngine::stepLinesAndMeasureWide(LevelRun& levels, int32_t frames,
-                                             const StereoChunk& recorded)
-{
-    const MixPair gains = mixPair();
-    const __m128d feedbacks = _mm_set_pd(right.feedback, left.feedback);
-    const __m128d newerWeights =
-        _mm_set_pd(1.0 - right.delayFraction(), 1.0 - left.delayFraction());
-    const __m128d olderWeights = _mm_set_pd(right.delayFraction(), left.delayFraction());
-    EnvelopePair input = levels.input;
-    EnvelopeQuad echoes(levels.echoLevel, levels.echoEnvelope);
-    __m256d echoMeanSquares = _mm256_setzero_pd();
-    // The lines' states in registers, the left line in the low lane, as recordAndRead keeps
-    // one line's: each frame outputs `next`, records it times the feedback plus the input and
-    // reads the next one.
-    double* const samplesLeft = left.buffer;
-    double* const samplesRight = right.buffer;
-    const int32_t lengthLeft = left.size;
-    const int32_t lengthRight = right.size;
-    int32_t writeLeft = left.writeIndex;
-    int32_t writeRight = right.writeIndex;
-    int32_t readLeft = left.readIndex;
-    int32_t readRight = right.readIndex;
-    __m128d next = _mm_set_pd(right.pending, left.pending);
-    for (int32_t i = 0; i < frames;)
-    {
-        // A stretch in which no index of either line wraps.
-        const int32_t newerLeft = left.indexAfter(readLeft);
-        const int32_t newerRight = right.indexAfter(readRight);
-        const int32_t stretch =
-            std::min({frames - i, lengthLeft - writeLeft, lengthLeft - newerLeft,
-                      lengthRight - writeRight, lengthRight - newerRight});
-        double* const recordLeft = samplesLeft + writeLeft;
-        double* const recordRight = samplesRight + writeRight;
-        const double* const readsLeft = samplesLeft + newerLeft;
-        const double* const readsRight = samplesRight + newerRight;
-        __m128d older = interpolated ? _mm_set_pd(samplesRight[readRight], samplesLeft[readLeft])
-                                     : _mm_setzero_pd();
-        for (int32_t k = 0; k < stretch; ++k, ++i)
-        {
-            const __m128d wet = next;
-            const __m128d record = wet * feedbacks + framePair(recorded, i);
-            _mm_storel_pd(recordLeft + k, record);
-            _mm_storeh_pd(recordRight + k, record);
-            const __m128d newer = _mm_loadh_pd(_mm_load_sd(readsLeft + k), readsRight + k);
-            next = interpolated ? newerWeights * newer + olderWeights * older : newer;
-            older = newer;
-            _mm_storel_pd(delayed.left + i, next);
-            _mm_storeh_pd(delayed.right + i, next);
-
-            const __m128d x = framePair(*dry, i);
-            storeMix(i, wet, x, gains);
-            input.trackRectifiedInOrder<inputAttackOrder, flushTiny>(x * x);
-            echoMeanSquares = echoes.trackRectified<flushTiny>(next * next);
-        }
-        writeLeft = writeLeft + stretch == lengthLeft ? 0 : writeLeft + stretch;
-        writeRight = writeRight + stretch == lengthRight ? 0 : writeRight + stretch;
-        readLeft = newerLeft + stretch - 1;
-        readRight = newerRight + stretch - 1;
-    }
-    left.writeIndex = writeLeft;
-    right.writeIndex = writeRight;
-    left.readIndex = readLeft;
-    right.readIndex = readRight;
-    _mm_storel_pd(&left.pending, next);
-    _mm_storeh_pd(&right.pending, next);
-    levels.input.continueFrom(input);
-    echoes.store(levels.echoLevel, levels.echoEnvelope);
-    return EnvelopeQuad::lowHalf(echoMeanSquares);
-}
-
-DelayEngine::LevelRun DelayEngine::startLevelRun()
-{
-    return {{inputDetectorLeft, inputDetectorRight},
-            {echoLevelDetectorLeft, echoLevelDetectorRight},
-            {echoEnvelopeDetectorLeft, echoEnvelopeDetectorRight}};
-}
-
-double DelayEngine::measureInput(LevelRun& levels, double xL, double xR)
-{
-    return meanOfLanes(levels.input.detect(_mm_set_pd(xR, xL)));
-}
-
-void DelayEngine::setInputLevel(double level)
-{
-    inputLevel = level;
-    left.inputLevel = level;
-    right.inputLevel = level;
 }
 
 void DelayEngine::filterFeedback(double xL, double xR)
@@ -800,22 +530,6 @@ template <bool withReverse> void DelayEngine::route(double xL, double xR, double
         wR = 0.0;
         return;
     }
-}
-
-DelayEngine::EchoLevels DelayEngine::measureEchoes(LevelRun& levels, double echoL, double echoR)
-{
-    // Only "at or above 0 dB" matters to the runaway guard, so the level stays a mean square.
-    const __m128d echoes = _mm_set_pd(echoR, echoL);
-    const __m128d meanSquares = levels.echoLevel.track(echoes);
-    return {meanSquares, meanOfLanes(levels.echoEnvelope.detect(echoes))};
-}
-
-void DelayEngine::setEchoLevels(const EchoLevels& levels)
-{
-    _mm_storel_pd(&left.echoMeanSquare, levels.meanSquares);
-    _mm_storeh_pd(&right.echoMeanSquare, levels.meanSquares);
-    left.echoEnvelope = levels.envelope;
-    right.echoEnvelope = levels.envelope;
 }
 
 void DelayEngine::applyFeedForwardEffects(int32_t frames)
@@ -887,23 +601,9 @@ void DelayEngine::applyGate(int32_t frames)
     }
 }
 
-DelayEngine::MixGains DelayEngine::mixGains() const
-{
-    // Equal at 50 % (both 0.7), dry only at 0 %, wet only at 100 %.
-    if (wet <= 0.5)
-        return {1.4 * wet, 1.0 - 0.6 * wet};
-    return {0.6 * wet + 0.4, 1.4 - 1.4 * wet};
-}
-
-DelayEngine::MixPair DelayEngine::mixPair() const
-{
-    const MixGains gains = mixGains();
-    return {_mm_set1_pd(gains.wet), _mm_set1_pd(gains.dry)};
-}
-
 void DelayEngine::mix(int32_t frames)
 {
-    const MixGains gains = mixGains();
+    const MixGains gains = MixGains::forWetAmount(wet);
     // The dry signal is another chunk than the processed one.
     const auto mixChannel = [&](double* __restrict wetSamples, const double* __restrict drySamples)
     {

@@ -5,9 +5,8 @@
 #include "dsp/DiffusionNetwork.h"
 #include "dsp/DynamicsProcessor.h"
 #include "dsp/EchoLine.h"
-#include "dsp/EnvelopeDetector.h"
-#include "dsp/EnvelopePair.h"
-#include "dsp/EnvelopeQuad.h"
+#include "dsp/LevelTracker.h"
+#include "dsp/MixGains.h"
 #include "dsp/PhaserModule.h"
 #include "dsp/StereoChunk.h"
 #include "dsp/SweptFilterModule.h"
@@ -140,11 +139,9 @@ public:
 
     // Safe to call from any thread: it reads only the published waveform.
     void fillLfoPicture(double* values, int32_t count) const;
-    // Where the processor has AVX the level pass runs four lanes wide, with the lines' steps
-    // inside it; this turns that off (or back on, where AVX exists) to compare the two forms,
-    // which give the same numbers.
-    void setWideLevelPass(bool wide) { wideLevelPass = wide && EnvelopeQuad::hasAvx(); }
-    bool usesWideLevelPass() const { return wideLevelPass; }
+    // See LevelTracker::setWidePass.
+    void setWideLevelPass(bool wide) { levels.setWidePass(wide); }
+    bool usesWideLevelPass() const { return levels.usesWidePass(); }
 
     // Phase 0..1 of the active modulation LFO, 0 while the section is off. Safe to call from
     // any thread while the audio thread processes.
@@ -169,54 +166,6 @@ private:
     void stepLines(int32_t frames);
     // No feed-forward effect and no modulation: the mix is the next stage after the lines.
     bool mixFollowsLines() const;
-    // With `alsoMix`, the mix of the chunk too; with `linesToStep`, also the lines' steps,
-    // recording those inputs (lines for which linesStepWithLevels holds, with `alsoMix`).
-    void trackLevelsAndReverse(int32_t frames, int32_t writeIndexLeft, int32_t writeIndexRight,
-                               bool alsoMix, const StereoChunk* linesToStep);
-    // The six level detectors over a run of frames, in registers until stored.
-    struct LevelRun
-    {
-        EnvelopePair input;
-        EnvelopePair echoLevel;
-        EnvelopePair echoEnvelope;
-
-        void store() const
-        {
-            input.store();
-            echoLevel.store();
-            echoEnvelope.store();
-        }
-        bool staysNormalWithin(int32_t frames) const
-        {
-            return input.staysNormalWithin(frames) && echoLevel.staysNormalWithin(frames) &&
-                   echoEnvelope.staysNormalWithin(frames);
-        }
-    };
-    LevelRun startLevelRun();
-    // The detectors over the chunk's dry and delayed frames, returning the last echo-level
-    // mean squares. With `keeping`, each frame's input and echo envelope mean squares into the
-    // arrays; with `mixing`, also the mix of each frame.
-    template <bool mixing, bool keeping>
-    __m128d levelPass(LevelRun& levels, bool flushTiny, int32_t frames, __m128d* inputMeanSquares,
-                      __m128d* envelopeMeanSquares);
-    template <bool flushTiny, bool mixing, bool keeping>
-    __m128d measureLevels(LevelRun& levels, int32_t frames, __m128d* inputMeanSquares,
-                          __m128d* envelopeMeanSquares);
-    // The lines' steps, the detectors and the mix in one pass, in the wide form.
-    __m128d stepLinesAndMeasure(LevelRun& levels, bool flushTiny, int32_t frames,
-                                const StereoChunk& recorded);
-    template <bool flushTiny, bool interpolated>
-    [[gnu::target("avx")]] __m128d stepLinesAndMeasureWide(LevelRun& levels, int32_t frames,
-                                                           const StereoChunk& recorded);
-    // measureLevels with both echo detector pairs in one four-lane vector: the same numbers
-    // with fewer instructions, on processors with AVX.
-    template <bool flushTiny, bool mixing, bool keeping>
-    [[gnu::target("avx")]] __m128d measureLevelsWide(LevelRun& levels, int32_t frames,
-                                                     __m128d* inputMeanSquares,
-                                                     __m128d* envelopeMeanSquares);
-    // The input level of a frame; setInputLevel hands it to the engine and both lines.
-    [[gnu::always_inline]] inline double measureInput(LevelRun& levels, double xL, double xR);
-    void setInputLevel(double level);
     [[gnu::always_inline]] inline void filterFeedback(double xL, double xR);
     // What the left and right lines record in MIDSIDE.
     std::pair<double, double> midSideLineInputs(double xL, double xR) const
@@ -226,46 +175,12 @@ private:
         return {side + mid, mid - side};
     }
     template <bool withReverse> void route(double xL, double xR, double& wL, double& wR);
-    // The levels of the delayed signals of a frame; setEchoLevels hands them to the lines.
-    struct EchoLevels
-    {
-        __m128d meanSquares; // left in the low lane
-        double envelope;     // the mean of both
-    };
-    [[gnu::always_inline]] inline EchoLevels measureEchoes(LevelRun& levels, double echoL,
-                                                           double echoR);
-    void setEchoLevels(const EchoLevels& levels);
     void applyFeedForwardEffects(int32_t frames);
     void applyOverdrive(int32_t frames);
     void applyDiffusion(int32_t frames);
     void applyDucking(int32_t frames);
     void applyGate(int32_t frames);
     void stopGate();
-    struct MixGains
-    {
-        double wet;
-        double dry;
-    };
-    MixGains mixGains() const;
-    // The gains in both lanes, for mixing a frame of both channels at once.
-    struct MixPair
-    {
-        __m128d wet;
-        __m128d dry;
-    };
-    MixPair mixPair() const;
-    // The mix of frame i of the wet and dry signals (left in the low lanes) into `processed`.
-    void storeMix(int32_t i, __m128d wet, __m128d x, const MixPair& gains)
-    {
-        const __m128d mixed = gains.wet * wet + gains.dry * x;
-        _mm_storel_pd(processed.left + i, mixed);
-        _mm_storeh_pd(processed.right + i, mixed);
-    }
-    // Frame i of a chunk, the left sample in the low lane.
-    static __m128d framePair(const StereoChunk& chunk, int32_t i)
-    {
-        return _mm_set_pd(chunk.right[i], chunk.left[i]);
-    }
     void mix(int32_t frames);
     void modulate(int32_t frames);
     void applyVolume(int32_t frames);
@@ -283,7 +198,6 @@ private:
     void configureVolume(double rateHz, double depth);
     void updateGateRates() { setGateCycles(gateCycles); }
 
-    bool wideLevelPass = EnvelopeQuad::hasAvx();
     EchoLine left;
     EchoLine right;
     ZDCoreSVFModule highCut;
@@ -297,14 +211,8 @@ private:
     WaveTableLFO gateLfoRight;
     DiffusionNetwork diffusion;
     WaveTableLFO displayLfo;
-    EnvelopeDetector inputDetectorLeft;
-    EnvelopeDetector inputDetectorRight;
-    EnvelopeDetector echoLevelDetectorLeft;
-    EnvelopeDetector echoLevelDetectorRight;
-    EnvelopeDetector echoEnvelopeDetectorLeft;
-    EnvelopeDetector echoEnvelopeDetectorRight;
+    LevelTracker levels;
 
-    double inputLevel = 0.0;
     double sampleRate = 44100.0;
     OutputMode outputMode = OutputMode::normal;
     Modulation modType = Modulation::off;

@@ -15,6 +15,7 @@
 #include "editor/views/ZDGUIOnOffButton.h"
 #include "editor/views/ZDGUIScoreboardDisplay.h"
 #include "editor/views/ZDGUITiledBitmap.h"
+#include "userfiles/EditorZoom.h"
 
 #include <cmath>
 
@@ -54,7 +55,6 @@ DelayEditorViews DelayFrameLayout::build(Kit::CFrame& frame, ControlMap& control
         frame.addView(views.genericDialog);
     views.brightnessOverlay = addBrightnessOverlay(frame);
     views.zoomMenu = makeZoomMenu();
-    frame.onActivate(true);
     return views;
 }
 
@@ -250,10 +250,10 @@ Kit::SharedPointer<Kit::COptionMenu> DelayFrameLayout::makeZoomMenu() const
 
 int32_t DelayFrameLayout::zoomEntryOf(float scale)
 {
-    return kFirstZoomEntry + static_cast<int32_t>(std::lround((scale - 0.5f) * 10.0f));
+    return kFirstZoomEntry + EditorZoom::sizeOfScale(scale);
 }
 
 float DelayFrameLayout::scaleOfZoomEntry(int32_t entry)
 {
-    return static_cast<float>(entry - kFirstZoomEntry) * 0.1f + 0.5f;
+    return static_cast<float>(EditorZoom::scaleOfSize(entry - kFirstZoomEntry));
 }

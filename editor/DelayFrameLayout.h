@@ -79,8 +79,8 @@ public:
     // Adds every view to frame, binding the parameter controls into controlMap.
     DelayEditorViews build(Kit::CFrame& frame, ControlMap& controlMap) const;
 
-    // The zoom menu's entries: "Resize" (0), a separator (1), then "75%" (scale 0.5) to
-    // "200%" (scale 1.0) in steps of 0.1.
+    // The zoom menu's entries: "Resize" (0), a separator (1), then the sizes "75%" to "200%"
+    // (EditorZoom).
     static int32_t zoomEntryOf(float scale);
     static float scaleOfZoomEntry(int32_t entry);
     static constexpr int32_t kFirstZoomEntry = 2;

@@ -2,6 +2,7 @@
 #include "editor/StereoDelayVSTGUI.h"
 
 #include "core/IEditorHostView.h"
+#include "core/PlugInBundle.h"
 #include "core/StereoDelayPlugIn.h"
 #include "editor/HostRunLoopAdapter.h"
 #include "editor/display/TextEntryParser.h"
@@ -20,6 +21,8 @@
 #include "editor/views/ZDGUIOnOffButton.h"
 #include "editor/views/ZDGUIScoreboardDisplay.h"
 #include "editor/views/ZDGUIWaveFormView.h"
+#include "userfiles/EditorZoom.h"
+#include "userfiles/FactoryBank.h"
 #include "userfiles/PreferencesFile.h"
 #include "userfiles/TextFile.h"
 
@@ -57,7 +60,8 @@ StereoDelayVSTGUI::WindowOpener& windowOpener()
 
 int32_t editorPixels(float scale, double nominal)
 {
-    return static_cast<int32_t>(scale * nominal);
+    // The scales are floats: 0.9f * 1710 falls a hair short of 1539.
+    return static_cast<int32_t>(std::floor(scale * nominal + 1e-3));
 }
 } // namespace
 
@@ -98,6 +102,9 @@ bool StereoDelayVSTGUI::open(CPlugIn* hostPlugIn, GuiMessage& message)
     if (isOpen() || !CVSTGUIController::open(hostPlugIn, message))
         return false;
     hostView = static_cast<IEditorHostView*>(message.editorView);
+    // A system-wide installation cannot reach the user's home; the editor brings the factory
+    // presets there, before the preset browser lists them.
+    FactoryBank::installInto(PlugInBundle::factoryPresetsFolder(), delay.presetsFolderPath);
     prefsPath = delay.prefsFilePath;
     loadPreferences();
     if (delay.editorScale > 0.0)
@@ -146,6 +153,7 @@ void StereoDelayVSTGUI::refresh()
 void StereoDelayVSTGUI::parameterChanged(int32_t index, double normalized)
 {
     updateGUIControl(index, normalized, nullptr);
+    display.letShownValueFade();
 }
 
 void StereoDelayVSTGUI::setPresetName(const std::string& name)
@@ -530,7 +538,7 @@ void StereoDelayVSTGUI::applyOption(int32_t tag, float value)
         }
         break;
     case kTagDefaultSize:
-        defaultScale = value * 0.1f + 0.5f;
+        defaultScale = static_cast<float>(EditorZoom::scaleOfSize(static_cast<int>(value)));
         break;
     case kTagShowToolTips:
         if (views.tooltipLine)

@@ -10,9 +10,10 @@ packages=(
   juce-modules-source-data fst-dev
   libcairo2-dev libpango1.0-dev libx11-dev libpng-dev
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra libfreetype-dev fontconfig
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils openbox
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   g++-mingw-w64-x86-64-posix wine64 wine
+  dpkg-dev lintian nsis zip unzip
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -40,6 +40,7 @@ wineserver -p
 # Creating the prefix takes a few seconds; do it once before the tests start their clocks.
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
-# The "threads" label is for the ThreadSanitizer build, as in the Linux stage.
-ctest --test-dir "$build" --output-on-failure --timeout 120 -j "$jobs" -LE threads
+# The "threads" label is for the ThreadSanitizer build, as in the Linux stage; scripts/test.sh
+# runs the "packaging" tests once it has written the packages.
+ctest --test-dir "$build" --output-on-failure --timeout 120 -j "$jobs" -LE 'threads|packaging'
 echo "windows tests passed in $PWD/$build"

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the tests need, builds them with sanitizers and runs every test.
-#   build/test : Debug, AddressSanitizer + UndefinedBehaviorSanitizer, every test
-#   build/tsan : Debug, ThreadSanitizer, the tests labelled "threads"
-#   build/fuzz : clang + libFuzzer, each fuzzer for a few seconds on its seed corpus
+#   build/test    : Debug, AddressSanitizer + UndefinedBehaviorSanitizer, every test
+#   build/tsan    : Debug, ThreadSanitizer, the tests labelled "threads"
+#   build/fuzz    : clang + libFuzzer, each fuzzer for a few seconds on its seed corpus
+#   build/windows : the Windows leg (scripts/test-windows.sh)
+#   dist/         : the packages (scripts/package.sh), installed and checked by the tests
+#                   labelled "packaging"
 # With --quick it builds only build/dev (the CMake preset "dev": Debug, no sanitizers) and runs
-# every test there once: the loop to use while working.
+# every test there once but the packages' tests: the loop to use while working.
 set -euo pipefail
 quick=false
 if [ "${1:-}" = "--quick" ]; then
@@ -37,7 +40,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMURMEX_SANITIZERS=address,undefined -DMURMEX_BUILD_BENCHMARKS=ON
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs" -LE threads
+ctest --test-dir build/test --output-on-failure -j "$jobs" -LE 'threads|packaging'
 # One short benchmark run, timed by nothing, so that the benchmark keeps building and running.
 # The plug-in it runs creates its settings folder: a throwaway home keeps it out of the real one.
 bench_home=$(mktemp -d)
@@ -58,5 +61,12 @@ cmake --build build/fuzz -j "$jobs" --target murmex_fuzzers
 ctest --test-dir build/fuzz --output-on-failure -L fuzz
 
 bash scripts/test-windows.sh
+
+# The packages take the Windows build above as it is and a Release build of the shipped targets
+# alone: the sanitized builds' libraries cannot be loaded by a plain host. The sanitized test
+# hosts of build/test and the Windows ones load what the packages install.
+bash scripts/package.sh
+ctest --test-dir build/test --output-on-failure -L packaging
+ctest --test-dir build/windows --output-on-failure -L packaging
 
 echo "all test stages passed in $root"

@@ -43,6 +43,7 @@ void ValueDisplay::setAlpha(int32_t alpha)
 void ValueDisplay::setPresetName(const std::string& name)
 {
     currentPresetName = name;
+    showingValue = false;
     showLines(currentPresetName, "");
     setAlpha(kOpaque);
 }
@@ -64,12 +65,19 @@ void ValueDisplay::showControlValue(const Kit::CControl* control, const ControlR
     fadingOut = false;
     setAlpha(kOpaque);
     showLines(text->value, text->caption);
+    showingValue = true;
 }
 
 void ValueDisplay::startFadeOut()
 {
     countdown = kLingerTicks;
     fadingOut = true;
+}
+
+void ValueDisplay::letShownValueFade()
+{
+    if (showingValue && !fadingOut && !hold)
+        startFadeOut();
 }
 
 void ValueDisplay::showTempo(double bpm)
@@ -83,6 +91,7 @@ void ValueDisplay::showTempo(double bpm)
 
 void ValueDisplay::holdAndShowPreset()
 {
+    showingValue = false;
     showLines(currentPresetName, "");
     setAlpha(kOpaque);
     hold = true;
@@ -99,6 +108,7 @@ void ValueDisplay::tick()
         countdown = 0;
         fadingOut = false;
         hold = false;
+        showingValue = false;
         showLines(currentPresetName, "");
         setAlpha(kOpaque);
     }
@@ -107,6 +117,7 @@ void ValueDisplay::tick()
         setAlpha(countdown * kAlphaStep);
         if (countdown <= 0)
         {
+            showingValue = false;
             showLines(currentPresetName, "");
             fadingOut = false;
             countdown = kFadeInStart;

@@ -35,6 +35,9 @@ public:
     void showControlValue(const Kit::CControl* control, const ControlRecord* record);
     // The mouse left a control: its value stays for 2.5 s, then the preset name fades back in.
     void startFadeOut();
+    // A value shown for a change the host made: no mouse will leave its control, so it
+    // lingers and fades like a left one (nothing happens while the hold is on).
+    void letShownValueFade();
     void showTempo(double bpm);
     // After an open, a rebuild or a preset load: the preset name, and no values until the
     // next tick.
@@ -55,4 +58,5 @@ private:
     int32_t countdown = 0;
     bool fadingOut = false;
     bool hold = false;
+    bool showingValue = false;
 };

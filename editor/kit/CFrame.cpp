@@ -73,12 +73,6 @@ void CFrame::idle()
         editor->doIdleStuff();
 }
 
-void CFrame::onActivate(bool active)
-{
-    if (active && platformWindow)
-        platformWindow->activate();
-}
-
 void CFrame::invalidRect(const CRect& rect)
 {
     CRect bounded = rect;
@@ -136,12 +130,24 @@ void CFrame::setFocusView(CView* view)
         previous->looseFocus();
     if (focusView == view && view)
         view->takeFocus();
+    // The editor holds the keyboard only while one of its views uses it, so that the host's
+    // own keys work whenever no text is being typed and no menu is open.
+    if (!platformWindow || focusView != view)
+        return;
+    if (focusView)
+        platformWindow->activate();
+    else
+        platformWindow->deactivate();
 }
 
 void CFrame::onViewRemoved(CView* view)
 {
     if (focusView && focusView->isChildOf(view))
+    {
         focusView = nullptr;
+        if (platformWindow)
+            platformWindow->deactivate();
+    }
     std::erase_if(mouseViews, [view](const CView* hovered) { return hovered->isChildOf(view); });
     forgetMouseDownView(view);
 }

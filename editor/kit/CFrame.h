@@ -46,8 +46,6 @@ public:
     bool setSize(CCoord width, CCoord height);
     // Repaints what is dirty now and lets the editor do its idle work.
     void idle();
-    // Asks the window for keyboard focus.
-    void onActivate(bool active);
 
     void invalid() override { invalidRect(size); }
     void invalidRect(const CRect& rect) override;
@@ -60,6 +58,7 @@ public:
     void unregisterMouseObserver(IMouseObserver* observer);
     bool getCurrentMouseLocation(CPoint& where) const;
 
+    // The view that gets the keys; the window holds the keyboard while there is one.
     void setFocusView(CView* view);
     CView* getFocusView() const { return focusView; }
 

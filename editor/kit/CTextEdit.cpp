@@ -5,10 +5,17 @@
 #include "editor/kit/CFrame.h"
 #include "editor/kit/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kit
 {
+
+namespace
+{
+// The selection is the text colour, faint, behind the text.
+constexpr uint8_t kSelectionAlpha = 90;
+} // namespace
 
 CTextEdit::CTextEdit(const CRect& viewSize, IControlListener* listener, int32_t tag,
                      const std::string& text, CBitmap* background, int32_t style)
@@ -24,7 +31,7 @@ void CTextEdit::setText(const std::string& newText)
     if (editing)
     {
         editText = newText;
-        caret = editText.size();
+        moveCaret(editText.size(), false);
     }
 }
 
@@ -33,12 +40,22 @@ void CTextEdit::draw(CDrawContext* context)
     if (!editing)
         return CTextLabel::draw(context);
     drawBack(context);
-    drawPlatformText(context, editText);
     CFontDesc* font = getFont();
-    const CCoord caretX = textStartX(font->getStringWidth(editText)) +
-                          font->getStringWidth(std::string_view(editText).substr(0, caret));
+    const CCoord textStart = textStartX(font->getStringWidth(editText));
+    const auto xAt = [&](size_t offset)
+    { return textStart + font->getStringWidth(std::string_view(editText).substr(0, offset)); };
     const CCoord halfHeight = font->getSize() * 0.6;
     const CCoord middle = size.getCenter().y;
+    if (const auto [first, last] = getSelection(); first != last)
+    {
+        CColor highlight = getFontColor();
+        highlight.alpha = kSelectionAlpha;
+        context->setFillColor(highlight);
+        context->drawRect(CRect(xAt(first), middle - halfHeight, xAt(last), middle + halfHeight),
+                          kDrawFilled);
+    }
+    drawPlatformText(context, editText);
+    const CCoord caretX = xAt(caret);
     context->setFrameColor(getFontColor());
     context->setLineWidth(1);
     context->setDrawMode(kAliasing);
@@ -79,7 +96,8 @@ CMouseEventResult CTextEdit::onMouseDown(CPoint& where, const CButtonState& butt
         else
             takeFocus();
     }
-    caret = caretOffsetAt(where.x);
+    else
+        moveCaret(caretOffsetAt(where.x), false);
     invalid();
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
@@ -90,6 +108,7 @@ void CTextEdit::takeFocus()
         return;
     editing = true;
     editText = getText();
+    anchor = 0;
     caret = editText.size();
     invalid();
 }
@@ -126,43 +145,90 @@ void CTextEdit::releaseFocus()
         frame->setFocusView(nullptr);
 }
 
+std::pair<size_t, size_t> CTextEdit::getSelection() const
+{
+    if (!editing)
+        return {caret, caret};
+    return std::minmax(anchor, caret);
+}
+
+void CTextEdit::moveCaret(size_t offset, bool extendSelection)
+{
+    caret = offset;
+    if (!extendSelection)
+        anchor = caret;
+}
+
+bool CTextEdit::eraseSelection()
+{
+    const auto [first, last] = getSelection();
+    if (first == last)
+        return false;
+    editText.erase(first, last - first);
+    moveCaret(first, false);
+    return true;
+}
+
+// Arrows, Home and End move the caret; with Shift they drag the selection's end along, and
+// without it an arrow first collapses a selection to its side.
+bool CTextEdit::moveKey(const CKeyCode& key)
+{
+    const bool extend = (key.modifier & MODIFIER_SHIFT) != 0;
+    const auto [first, last] = getSelection();
+    switch (key.virt)
+    {
+    case VKEY_LEFT:
+        moveCaret(!extend && first != last ? first : Utf8::previousBoundary(editText, caret),
+                  extend);
+        return true;
+    case VKEY_RIGHT:
+        moveCaret(!extend && first != last ? last : Utf8::nextBoundary(editText, caret), extend);
+        return true;
+    case VKEY_HOME:
+        moveCaret(0, extend);
+        return true;
+    case VKEY_END:
+        moveCaret(editText.size(), extend);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CTextEdit::editKey(const CKeyCode& key)
 {
+    if (moveKey(key))
+        return true;
     switch (key.virt)
     {
     case VKEY_BACK:
-        if (caret > 0)
+        if (!eraseSelection() && caret > 0)
         {
             const size_t start = Utf8::previousBoundary(editText, caret);
             editText.erase(start, caret - start);
-            caret = start;
+            moveCaret(start, false);
         }
         return true;
     case VKEY_DELETE:
-        if (caret < editText.size())
+        if (!eraseSelection() && caret < editText.size())
             editText.erase(caret, Utf8::nextBoundary(editText, caret) - caret);
-        return true;
-    case VKEY_LEFT:
-        caret = Utf8::previousBoundary(editText, caret);
-        return true;
-    case VKEY_RIGHT:
-        caret = Utf8::nextBoundary(editText, caret);
-        return true;
-    case VKEY_HOME:
-        caret = 0;
-        return true;
-    case VKEY_END:
-        caret = editText.size();
         return true;
     default:
         break;
     }
-    if (key.character >= 0x20 && key.character != 0x7F &&
-        !(key.modifier & (MODIFIER_CONTROL | MODIFIER_ALTERNATE)))
+    const int32_t shortcutKeys = key.modifier & (MODIFIER_CONTROL | MODIFIER_ALTERNATE);
+    if (shortcutKeys == MODIFIER_CONTROL && (key.character == U'a' || key.character == U'A'))
     {
+        anchor = 0;
+        caret = editText.size();
+        return true;
+    }
+    if (key.character >= 0x20 && key.character != 0x7F && !shortcutKeys)
+    {
+        eraseSelection();
         const std::string inserted = Utf8::encode(key.character);
         editText.insert(caret, inserted);
-        caret += inserted.size();
+        moveCaret(caret + inserted.size(), false);
         return true;
     }
     return false;

@@ -2,6 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the factory presets (resources/presets/Factory/*.txt) with murmex-render. Run it after
 # changing a setting here, then listen: murmex-render --preset NAME --summary in.wav out.wav
+# and raise the bank's number in Factory/.bank, so that editors already installed bring the
+# new files into their users' Factory folders.
 # Usage: resources/presets/make-factory-presets.sh [path/to/murmex-render]
 set -euo pipefail
 cd "$(dirname "$0")"

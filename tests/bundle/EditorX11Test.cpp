@@ -13,13 +13,18 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 // After the test framework, whose names Xlib's macros (None) would clobber.
@@ -136,10 +141,26 @@ protected:
         while (std::chrono::steady_clock::now() < end)
         {
             hostFrame.idle();
+            answerWindowManager();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         XSync(display, False);
     }
+    // A window manager that offers the host window the focus (WM_TAKE_FOCUS) sees it taken at
+    // once, without a timestamp, as some toolkits do: the host grabs the keys right after the
+    // click that gave them to the editor.
+    void answerWindowManager()
+    {
+        while (XPending(display) > 0)
+        {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == ClientMessage &&
+                static_cast<Atom>(event.xclient.data.l[0]) == takeFocusAtom())
+                XSetInputFocus(display, parent, RevertToParent, CurrentTime);
+        }
+    }
+    Atom takeFocusAtom() { return XInternAtom(display, "WM_TAKE_FOCUS", False); }
     std::vector<uint32_t> pixelsAround(int x, int y, int half)
     {
         XImage* image =
@@ -160,7 +181,13 @@ protected:
     std::unique_ptr<Vst3Instance> instance;
     Display* display = nullptr;
     ::Window parent = 0;
-    IdlePlugFrame hostFrame{[](int32, int32) { return true; }};
+    // The sizes the editor asked the host for.
+    std::vector<std::pair<int32, int32>> resizeRequests;
+    IdlePlugFrame hostFrame{[this](int32 width, int32 height)
+                            {
+                                resizeRequests.emplace_back(width, height);
+                                return true;
+                            }};
 };
 
 TEST_F(BundleEditor, ARealDragOnAKnobReachesTheHostAsOneGestureOnItsPosition)
@@ -289,13 +316,14 @@ TEST_F(BundlePresets, SavingAndLoadingPresetsMovesTheControlsAndTheHostParameter
         std::ofstream other(user / "Second.txt", std::ios::binary);
         other << "Author:x\r\nDescription:y\r\nDucking:18:0.8\r\n";
     }
-    // PRESETS, the folder "User", then the presets "Second" (row 0) and "name" (row 1).
+    // PRESETS, the folder "User" (row 1, after "Factory"), then the presets "Second" (row 0)
+    // and "name" (row 1).
     const double browserLeft = (1710 - 1510) / 2.0;
     const double browserTop = 75 + 70;
     const double folderColumn = 0.2 * 1510;
     const double rowHeight = (std::trunc(26 * 0.6) + 10) / 0.6;
     clickAt(1260, 33);
-    clickAt(browserLeft + 15 + folderColumn / 2, browserTop + 120 + rowHeight / 2);
+    clickAt(browserLeft + 15 + folderColumn / 2, browserTop + 120 + rowHeight * 1.5);
     const double presetX = browserLeft + 30 + folderColumn + 20;
     clickAt(presetX, browserTop + 120 + rowHeight / 2);
     const double loaded = instance->controller->getParamNormalized(kDuckingPosition);
@@ -309,6 +337,284 @@ TEST_F(BundlePresets, SavingAndLoadingPresetsMovesTheControlsAndTheHostParameter
     clickAt(1260, 33);
     EXPECT_EQ(pixelsAround(kDuckingX, kDuckingY, 20), originalKnob);
     closeView(view);
+}
+
+TEST_F(BundlePresets, TheFirstOpeningBringsTheBundlesFactoryPresetsIntoTheUsersFolder)
+{
+    const std::filesystem::path factory = home / "ZarnikDale/MurmexDelay/Presets/Factory";
+    const std::filesystem::path shipped = std::filesystem::path(LoadedModule::bundleDirectory()) /
+                                          "Contents/Resources/Presets/Factory";
+    ASSERT_FALSE(std::filesystem::exists(factory));
+
+    IPlugView* view = openView();
+    ASSERT_NE(view, nullptr);
+    closeView(view);
+
+    size_t shippedPresets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+    {
+        ASSERT_TRUE(std::filesystem::exists(factory / entry.path().filename()))
+            << entry.path().filename();
+        shippedPresets += entry.path().extension() == ".txt" ? 1 : 0;
+    }
+    EXPECT_GE(shippedPresets, 10u);
+    EXPECT_TRUE(std::filesystem::exists(factory / "Slapback.txt"));
+}
+
+// A process of the test's own, ended with it.
+class ChildProcess
+{
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() { stop(); }
+
+    // Starts arguments[0] from PATH with its output discarded; it inherits the descriptors
+    // that are not closed on exec, and ends when the test process does, even by a crash.
+    bool start(std::vector<std::string> arguments)
+    {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const pid_t parentPid = getpid();
+        pid = fork();
+        if (pid == 0)
+        {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parentPid)
+                _exit(1);
+            const int nowhere = open("/dev/null", O_WRONLY);
+            dup2(nowhere, STDOUT_FILENO);
+            dup2(nowhere, STDERR_FILENO);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        if (pid < 0)
+            pid = 0;
+        return pid > 0;
+    }
+    void stop()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+
+private:
+    pid_t pid = 0;
+};
+
+bool onPath(const std::string& program)
+{
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+template <typename Condition>
+bool waitFor(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The editor as users meet it: a host's top-level window managed by a real window manager
+// (which moves the keyboard focus on every click, and offers it to the host), on an X server
+// of the test's own so that the window manager disturbs no other test.
+class BundleEditorUnderAWindowManager : public BundlePresets
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* program : {"Xvfb", "openbox", "xdotool"})
+            if (!onPath(program))
+                GTEST_SKIP() << program << " is not installed";
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        ASSERT_TRUE(windowManager.start({"openbox", "--sm-disable"}));
+        ASSERT_TRUE(waitFor([this] { return windowManagerRuns(); })) << "openbox did not start";
+        BundlePresets::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        Atom takeFocus = takeFocusAtom();
+        XSetWMProtocols(display, parent, &takeFocus, 1);
+        XStoreName(display, parent, "Murmex test host");
+        ASSERT_TRUE(showManaged()) << "the host window was not managed";
+    }
+    void TearDown() override
+    {
+        if (view)
+            closeView(view);
+        BundlePresets::TearDown();
+        windowManager.stop();
+        server.stop();
+        if (!savedDisplay.empty())
+            setenv("DISPLAY", savedDisplay.c_str(), 1);
+    }
+
+    // Xvfb picks a free display number itself and writes it to a pipe. Without -noreset it
+    // would restart whenever its last client leaves (a probe), refusing connections meanwhile.
+    void startServer()
+    {
+        if (const char* current = std::getenv("DISPLAY"))
+            savedDisplay = current;
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        const bool started = server.start({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen",
+                                           "0", "1920x1200x24", "-nolisten", "tcp", "-noreset"});
+        close(ends[1]);
+        std::string number;
+        char digit = 0;
+        while (started && read(ends[0], &digit, 1) == 1 && digit != '\n')
+            number += digit;
+        close(ends[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+    // openbox marks the root window once it manages the screen.
+    bool windowManagerRuns()
+    {
+        Display* probe = XOpenDisplay(nullptr);
+        if (!probe)
+            return false;
+        const Atom check = XInternAtom(probe, "_NET_SUPPORTING_WM_CHECK", True);
+        bool found = false;
+        if (check != None)
+        {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, remaining = 0;
+            unsigned char* data = nullptr;
+            found = XGetWindowProperty(probe, DefaultRootWindow(probe), check, 0, 1, False,
+                                       AnyPropertyType, &type, &format, &count, &remaining,
+                                       &data) == Success &&
+                    count > 0;
+            if (data)
+                XFree(data);
+        }
+        XCloseDisplay(probe);
+        return found;
+    }
+    // A window mapped while openbox is still starting can stay unframed: the host shows it
+    // again then, as a user would.
+    bool showManaged()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (waitFor([this] { return isManaged(); }, std::chrono::seconds(3)))
+                return true;
+            XUnmapWindow(display, parent);
+            XSync(display, False);
+            XMapWindow(display, parent);
+            XSync(display, False);
+        }
+        return false;
+    }
+    // Framed by the window manager and shown.
+    bool isManaged()
+    {
+        ::Window root = 0, frameWindow = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, parent, &root, &frameWindow, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        XWindowAttributes attributes;
+        return frameWindow != root && XGetWindowAttributes(display, parent, &attributes) &&
+               attributes.map_state == IsViewable;
+    }
+    // A click at pixels of the editor window, as a user's.
+    void clickAtPixel(int x, int y)
+    {
+        const std::string window = std::to_string(childrenOf(display, parent).at(0));
+        ASSERT_TRUE(xdotool("mousemove --window " + window + " " + std::to_string(x) + " " +
+                            std::to_string(y) + " click 1"));
+        pump(std::chrono::milliseconds(250));
+    }
+    // The rows of column x of the editor window showing colour (0xRRGGBB).
+    std::vector<int> rowsOfColour(int x, uint32_t colour)
+    {
+        const ::Window window = childrenOf(display, parent).at(0);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, window, &attributes);
+        XImage* image = XGetImage(display, window, x, 0, 1,
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        std::vector<int> rows;
+        if (!image)
+            return rows;
+        for (int y = 0; y < attributes.height; ++y)
+            if ((XGetPixel(image, 0, y) & 0xFFFFFF) == colour)
+                rows.push_back(y);
+        XDestroyImage(image);
+        return rows;
+    }
+
+    ChildProcess server;
+    ChildProcess windowManager;
+    std::string savedDisplay;
+    IPlugView* view = nullptr; // closed by TearDown, also when a test stops early
+};
+
+// The zoom menu stays open while the window manager moves the focus, and a click on an entry
+// chooses it: "150%" asks the host for 1.5 times the size of "100%".
+TEST_F(BundleEditorUnderAWindowManager, TheZoomMenuChoosesAnEntryWithTheMouse)
+{
+    view = openView();
+    ASSERT_NE(view, nullptr);
+    pump(std::chrono::milliseconds(300));
+
+    const int resizeX = static_cast<int>((1340 + 148 / 2) * 0.6); // the RESIZE button
+    const int resizeY = static_cast<int>((3 + 54 / 2) * 0.6);
+    constexpr uint32_t kHighlight = 0x3A6EBE; // the current entry, "100%"
+    const int column = resizeX + 30;
+    std::vector<int> highlighted;
+    // Open it five times, closing it with a click beside it in between: a menu that closes
+    // by itself when the focus moves shows.
+    for (int attempt = 1; attempt <= 5; ++attempt)
+    {
+        clickAtPixel(resizeX, resizeY);
+        pump(std::chrono::milliseconds(200));
+        highlighted = rowsOfColour(column, kHighlight);
+        ASSERT_FALSE(highlighted.empty()) << "the menu is open after click " << attempt;
+        if (attempt == 5)
+            break;
+        clickAtPixel(5, 5);
+        EXPECT_TRUE(rowsOfColour(column, kHighlight).empty()) << "a click beside closes it";
+    }
+    // "100%", "125%", "150%" are rows of one height, without a separator between them.
+    const int rowHeight = highlighted.back() - highlighted.front() + 1;
+    const int middle = (highlighted.front() + highlighted.back()) / 2;
+    clickAtPixel(column, middle + 2 * rowHeight);
+    pump(std::chrono::milliseconds(300));
+    ASSERT_FALSE(resizeRequests.empty()) << "the host was not asked for a new size";
+    EXPECT_EQ(resizeRequests.back(), std::make_pair(int32{1539}, int32{756}));
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, childrenOf(display, parent).at(0), &attributes);
+    EXPECT_EQ(attributes.width, 1539);
+    EXPECT_EQ(attributes.height, 756);
+}
+
+// Typed keys reach the save dialog's name field even though the window manager and the host
+// move the focus on the click, and they replace the field's placeholder word.
+TEST_F(BundleEditorUnderAWindowManager, TextTypedIntoTheSaveDialogNamesThePreset)
+{
+    view = openView();
+    ASSERT_NE(view, nullptr);
+    pump(std::chrono::milliseconds(300));
+    clickAt(1135, 38);                                          // SAVE
+    clickAt((1710 - 690) / 2.0 + 435, (840 - 429) / 2.0 + 107); // the name field
+    ASSERT_TRUE(xdotool("type --delay 40 Echoes"));
+    pump(std::chrono::milliseconds(300));
+    clickAt((1710 - 690) / 2.0 + 512 + 80, (840 - 429) / 2.0 + 368 + 25); // its save button
+    EXPECT_TRUE(std::filesystem::exists(user / "Echoes.txt"));
+    EXPECT_FALSE(std::filesystem::exists(user / "name.txt"));
+    EXPECT_FALSE(std::filesystem::exists(user / "nameEchoes.txt"));
 }
 
 VstIntPtr silentVst2Host(AEffect*, int opcode, int, VstIntPtr, void*, float)

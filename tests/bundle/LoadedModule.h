@@ -23,6 +23,9 @@ public:
         return reinterpret_cast<Function>(lookUp(name));
     }
 
+    // The bundle under test: the build's own, or an installed one named by the environment
+    // variable MURMEX_TEST_BUNDLE (the packaging tests load what a package installed).
+    static std::string bundleDirectory();
     static std::string bundleBinaryPath();
 
 private:

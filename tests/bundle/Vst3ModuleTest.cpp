@@ -194,7 +194,7 @@ std::vector<std::string> splitAtBars(const std::string& text)
 // so every field must say what the loaded factory says.
 TEST_F(Vst3ModuleTest, ModuleInfoFileDescribesWhatTheFactoryReports)
 {
-    std::ifstream file(std::string(MURMEX_BUNDLE_DIR) + "/Contents/Resources/moduleinfo.json");
+    std::ifstream file(LoadedModule::bundleDirectory() + "/Contents/Resources/moduleinfo.json");
     ASSERT_TRUE(file.is_open());
     const nlohmann::json moduleInfo = nlohmann::json::parse(file);
 

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/DelayEngine.h"
 
+// Everything that holds the plug-in object, the editor included, includes the engine: the AVX
+// form of the level pass stays inside the level tracker's own source.
+#if defined(_IMMINTRIN_H_INCLUDED) || defined(__IMMINTRIN_H)
+#error "dsp/DelayEngine.h brings in the AVX intrinsics"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -170,18 +170,57 @@ TEST(EditorController, ZoomRebuildsOnTheNextTickAndTheNextEditorOpensAtThatSize)
     EXPECT_EQ(fixture.editor->getFrame()->getWidth(), 1026);
     fixture.tick();
     EXPECT_FALSE(fixture.editor->isRebuildPending());
-    EXPECT_EQ(fixture.editor->getFrame()->getWidth(), 1710);
-    EXPECT_EQ(fixture.editor->getFrame()->getHeight(), 840);
-    EXPECT_EQ(fixture.resizeRequests.back(), std::make_pair(1710, 840));
+    EXPECT_EQ(fixture.editor->getFrame()->getWidth(), 2052);
+    EXPECT_EQ(fixture.editor->getFrame()->getHeight(), 1008);
+    EXPECT_EQ(fixture.resizeRequests.back(), std::make_pair(2052, 1008));
     ASSERT_NE(fixture.control(kFeedbackRightId), nullptr);
 
     fixture.close();
     GuiMessage query;
     query.code = kGuiMessageQuerySize;
     fixture.plugIn().guiMessage(&query);
-    EXPECT_EQ(query.right, 1710);
+    EXPECT_EQ(query.right, 2052);
     ASSERT_NE(fixture.open(), nullptr);
-    EXPECT_EQ(fixture.editor->getFrame()->getWidth(), 1710);
+    EXPECT_EQ(fixture.editor->getFrame()->getWidth(), 2052);
+}
+
+// Every size is what its label says relative to "100%", and the menu ticks the open size.
+TEST(EditorController, EachZoomEntryOpensAtTheSizeItsLabelNames)
+{
+    const struct
+    {
+        int32_t entry;
+        const char* label;
+        int32_t width;
+        int32_t height;
+    } cases[] = {{2, "75%", 769, 378},   {3, "100%", 1026, 504}, {4, "125%", 1282, 630},
+                 {5, "150%", 1539, 756}, {6, "175%", 1795, 882}, {7, "200%", 2052, 1008}};
+    OpenEditor fixture;
+    for (const auto& c : cases)
+    {
+        chooseZoomEntry(fixture, c.entry);
+        fixture.tick();
+        EXPECT_EQ(fixture.editor->getFrame()->getWidth(), c.width) << c.label;
+        EXPECT_EQ(fixture.editor->getFrame()->getHeight(), c.height) << c.label;
+        const Kit::COptionMenu& menu = *fixture.editor->getViews().zoomMenu;
+        EXPECT_EQ(menu.getEntryTitle(menu.getCurrentIndex()), c.label);
+    }
+}
+
+// A value the host changed (automation, a restored session, values sent after an open) has
+// no mouse leaving its control: it fades back to the preset name like a left one.
+TEST(EditorController, AValueTheHostChangedFadesBackToThePresetName)
+{
+    OpenEditor fixture;
+    fixture.tick(); // the hold after opening ends
+    const auto& display = *fixture.editor->getViews().display;
+    const std::string presetName = display.getMainText();
+    fixture.editor->parameterChanged(kFeedbackRightPosition, 0.25);
+    EXPECT_EQ(display.getTopText(), "Right Feedback");
+    for (int tick = 0; tick < 60; ++tick)
+        fixture.tick();
+    EXPECT_EQ(display.getMainText(), presetName);
+    EXPECT_EQ(display.getTopText(), "");
 }
 
 TEST(EditorController, ClosingDuringADragEndsTheGesture)
@@ -250,7 +289,7 @@ TEST(EditorController, TwoEditorsInOneProcessKeepTheirOwnSizeAndColours)
     first.editor->onTimer();
     second.editor->onTimer();
 
-    EXPECT_EQ(first.editor->getFrame()->getWidth(), 1710);
+    EXPECT_EQ(first.editor->getFrame()->getWidth(), 2052);
     EXPECT_EQ(first.editor->getHelper().getColorScheme(), 3);
     EXPECT_EQ(second.editor->getFrame()->getWidth(), 1026);
     EXPECT_EQ(second.editor->getScale(), 0.6f);

@@ -67,8 +67,11 @@ TEST_P(FrameLayout, PlacesTheFramesOwnViewsAtTheZoom)
     }
     // The brightness overlay covers everything, is drawn last and never takes the mouse.
     const Kit::CViewContainer* overlay = views.brightnessOverlay;
-    EXPECT_NEAR(sizeOf(overlay).getWidth(), expected.frameWidth, 1e-3);
-    EXPECT_NEAR(sizeOf(overlay).getHeight(), expected.frameHeight, 1e-3);
+    // (At 75 % the nominal size times the scale ends half a pixel past the frame.)
+    EXPECT_NEAR(sizeOf(overlay).getWidth(), expected.frameWidth, 0.5 + 1e-3);
+    EXPECT_NEAR(sizeOf(overlay).getHeight(), expected.frameHeight, 0.5 + 1e-3);
+    EXPECT_GE(sizeOf(overlay).getWidth(), expected.frameWidth);
+    EXPECT_GE(sizeOf(overlay).getHeight(), expected.frameHeight);
     EXPECT_EQ(fixture.editor->getFrame()->getView(fixture.editor->getFrame()->getNbViews() - 1),
               overlay);
     EXPECT_FALSE(overlay->getMouseEnabled());
@@ -79,9 +82,11 @@ TEST_P(FrameLayout, PlacesTheFramesOwnViewsAtTheZoom)
 INSTANTIATE_TEST_SUITE_P(
     Zooms, FrameLayout,
     ::testing::Values(
-        LayoutCase{0.5, 855, 420, {555, 6.5, 555 + 25, 6.5 + 25}, {275, 10, 275 + 310, 10 + 45}},
+        LayoutCase{0.45, 769, 378, {499.5, 5.85, 499.5 + 22, 5.85 + 22}, {247.5, 9, 526.5, 49}},
         LayoutCase{0.6, 1026, 504, {666, 7.8, 666 + 30, 7.8 + 30}, {330, 12, 330 + 372, 12 + 54}},
-        LayoutCase{1.0, 1710, 840, {1110, 13, 1110 + 50, 13 + 50}, {550, 20, 550 + 620, 20 + 90}}));
+        LayoutCase{1.0, 1710, 840, {1110, 13, 1110 + 50, 13 + 50}, {550, 20, 550 + 620, 20 + 90}},
+        LayoutCase{
+            1.2, 2052, 1008, {1332, 15.6, 1332 + 60, 15.6 + 60}, {660, 24, 660 + 744, 24 + 108}}));
 
 TEST(FrameLayoutClicks, TheOverlayLetsClicksThroughToTheControlsUnderIt)
 {

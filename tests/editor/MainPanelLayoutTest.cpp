@@ -210,7 +210,7 @@ TEST_P(MainPanelLayout, ModPowerOffDimsDisablesAndSwapsImages)
     EXPECT_FALSE(panel->getWaveFormView()->isDisabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, MainPanelLayout, ::testing::Values(0.5f, 0.6f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(Scales, MainPanelLayout, ::testing::Values(0.45f, 0.6f, 1.2f));
 
 class MainPanel : public PanelFixture
 {

@@ -76,7 +76,7 @@ TEST_F(OptionsDialog, ArrowsWrapAroundInBothDirectionsAndApplyAtOnce)
 
     clickCentre(fixture, dialog->getRow(0)->getArrow(true));
     EXPECT_EQ(shownValue(fixture, 0), "200%");
-    EXPECT_FLOAT_EQ(fixture.editor->getDefaultScale(), 1.0f);
+    EXPECT_FLOAT_EQ(fixture.editor->getDefaultScale(), 1.2f) << "twice the size of 100%";
     EXPECT_EQ(dialog->getOptions().at(0), 5);
 
     clickCentre(fixture, dialog->getRow(3)->getArrow(false));
@@ -114,7 +114,7 @@ TEST_F(OptionsDialog, OpeningAndClosingWriteTheFileWhichTheNextEditorReads)
         EXPECT_EQ(contentsOf(prefsFile()), "0:2\r\n1:1\r\n2:0\r\n3:4\r\n4:0\r\n");
     }
     OpenEditor next;
-    EXPECT_FLOAT_EQ(next.editor->getScale(), 0.7f) << "\"125%\" opens the next editor";
+    EXPECT_FLOAT_EQ(next.editor->getScale(), 0.75f) << "\"125%\" opens the next editor";
     EXPECT_EQ(shownValue(next, 0), "125%");
     EXPECT_EQ(shownValue(next, 3), "5");
     EXPECT_FALSE(next.editor->getViews().tooltipLine->isVisible());
@@ -125,7 +125,7 @@ TEST_F(OptionsDialog, KeyTextsDoNotMatterOnlyTheLinePositions)
 {
     writePrefs("a:2\nb:0\nc:1\nd:4\ne:3\n");
     OpenEditor fixture;
-    EXPECT_FLOAT_EQ(fixture.editor->getScale(), 0.7f);
+    EXPECT_FLOAT_EQ(fixture.editor->getScale(), 0.75f);
     EXPECT_EQ(shownValue(fixture, 0), "125%");
     EXPECT_EQ(shownValue(fixture, 1), "On");
     EXPECT_EQ(shownValue(fixture, 2), "Off");
@@ -171,11 +171,11 @@ TEST_F(OptionsDialog, DeletingTheFileRestoresTheDefaultsExceptAZoomedInstancesSi
     writePrefs("0:5\n1:1\n2:1\n3:4\n4:7\n");
     {
         OpenEditor fixture;
-        EXPECT_FLOAT_EQ(fixture.editor->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(fixture.editor->getScale(), 1.2f);
     }
     std::filesystem::remove(prefsFile());
-    OpenEditor zoomed(0.8);
-    EXPECT_FLOAT_EQ(zoomed.editor->getScale(), 0.8f);
+    OpenEditor zoomed(0.9);
+    EXPECT_FLOAT_EQ(zoomed.editor->getScale(), 0.9f);
     OpenEditor fresh;
     EXPECT_FLOAT_EQ(fresh.editor->getScale(), 0.6f);
     EXPECT_EQ(fresh.editor->getHelper().getColorScheme(), 0);

@@ -2,6 +2,7 @@
 #include "core/DelayControlIds.h"
 #include "editor/views/ZDGUIWaveFormView.h"
 #include "tests/editor/PanelFixture.h"
+#include "userfiles/EditorZoom.h"
 
 #include <cmath>
 #include <filesystem>
@@ -61,8 +62,7 @@ protected:
     std::string fileName() const
     {
         const auto& [scale, scheme, state] = GetParam();
-        // Scales 0.5 to 1.0 are shown as 75 % to 200 %.
-        const long percent = std::lround((scale - 0.5f) * 250) + 75;
+        const long percent = std::lround(scale / EditorZoom::kScaleAtHundredPercent * 100);
         return "panel-" + std::to_string(percent) + "pct-scheme" + std::to_string(scheme) + "-" +
                state.name + ".png";
     }
@@ -135,7 +135,7 @@ const PanelState kLinkedOff{"linked-modoff", true, false, 0.0f, 0.0f};
 const PanelState kSplitOn{"split-modon", false, true, 0.5f, 0.2f};
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndSchemes, PanelSnapshot,
-                         ::testing::Combine(::testing::Values(0.5f, 0.6f, 1.0f),
+                         ::testing::Combine(::testing::Values(0.45f, 0.6f, 1.2f),
                                             ::testing::Values(0, 9),
                                             ::testing::Values(kLinkedOff, kSplitOn)));
 } // namespace

@@ -12,30 +12,58 @@ using KitTest::countPixelsDiffering;
 namespace
 {
 
-CKeyCode virtualKey(VirtualKey virt)
+CKeyCode virtualKey(VirtualKey virt, int32_t modifier = 0)
 {
     CKeyCode key;
     key.virt = virt;
+    key.modifier = modifier;
     return key;
 }
+
+CKeyCode controlKey(char32_t character)
+{
+    CKeyCode key;
+    key.character = character;
+    key.modifier = MODIFIER_CONTROL;
+    return key;
+}
+
+// Keys pressed in an edited field, then text typed, and the edited text expected after.
+struct KeyCase
+{
+    const char* name;
+    std::vector<CKeyCode> keys;
+    const char* typed;
+    std::string expected;
+};
 
 class TextAndMenu : public KitTest::HeadlessFixture
 {
 protected:
     void SetUp() override { openFrame(300, 200); }
+
+    // A left-aligned field holding text, entered with a click on it.
+    CTextEdit* enterField(const char* text, int32_t tag)
+    {
+        auto* edit = new CTextEdit(CRect(10, 10, 200, 40), &listener, tag, text);
+        edit->setHoriAlign(kLeftText);
+        frame->addView(edit);
+        window->click(CPoint(100, 25));
+        return edit;
+    }
+    void press(const KeyCase& keyCase)
+    {
+        for (CKeyCode key : keyCase.keys)
+            window->keyDown(key);
+        window->typeText(keyCase.typed);
+    }
 };
 
 } // namespace
 
 TEST_F(TextAndMenu, TextEditKeyboardEditing)
 {
-    const struct
-    {
-        const char* name;
-        std::vector<CKeyCode> keys;
-        const char* typed;
-        std::string expected;
-    } cases[] = {
+    const KeyCase cases[] = {
         {"append", {}, "xy", "abcxy"},
         {"backspace", {virtualKey(VKEY_BACK)}, "", "ab"},
         {"home then delete", {virtualKey(VKEY_HOME), virtualKey(VKEY_DELETE)}, "", "bc"},
@@ -46,15 +74,11 @@ TEST_F(TextAndMenu, TextEditKeyboardEditing)
     };
     for (const auto& c : cases)
     {
-        auto* edit = new CTextEdit(CRect(10, 10, 200, 40), &listener, 12, "abc");
-        edit->setHoriAlign(kLeftText);
-        frame->addView(edit);
-        window->click(CPoint(190, 25)); // past the end: caret at the end
+        CTextEdit* edit = enterField("abc", 12);
         ASSERT_TRUE(edit->isEditing()) << c.name;
+        window->keyDown(virtualKey(VKEY_END)); // from the whole text selected to its end
         EXPECT_EQ(edit->getCaretOffset(), 3u) << c.name;
-        for (CKeyCode key : c.keys)
-            window->keyDown(key);
-        window->typeText(c.typed);
+        press(c);
         EXPECT_EQ(edit->getEditedText(), c.expected) << c.name;
         EXPECT_EQ(edit->getText(), "abc") << c.name; // nothing committed yet
         listener.events.clear();
@@ -72,8 +96,59 @@ TEST_F(TextAndMenu, TextEditBackspaceRemovesAWholeCharacter)
     auto* edit = new CTextEdit(CRect(10, 10, 200, 40), &listener, 1, "n\xC3\xA9");
     frame->addView(edit);
     window->click(CPoint(190, 25));
+    window->keyDown(virtualKey(VKEY_END));
     window->keyDown(virtualKey(VKEY_BACK));
     EXPECT_EQ(edit->getEditedText(), "n");
+}
+
+// The save dialog's fields start with placeholder words: entering a field selects all of it,
+// so typing replaces it.
+TEST_F(TextAndMenu, EnteringSelectsTheWholeTextAndSelectionsAreReplacedOrErased)
+{
+    const KeyCase cases[] = {
+        {"typing replaces", {}, "Tape", "Tape"},
+        {"backspace erases", {virtualKey(VKEY_BACK)}, "", ""},
+        {"left collapses to the start", {virtualKey(VKEY_LEFT)}, "Z", "Zname"},
+        {"right collapses to the end", {virtualKey(VKEY_RIGHT)}, "Z", "nameZ"},
+        {"shift extends from the caret",
+         {virtualKey(VKEY_END), virtualKey(VKEY_LEFT, MODIFIER_SHIFT),
+          virtualKey(VKEY_LEFT, MODIFIER_SHIFT)},
+         "Z",
+         "naZ"},
+        {"delete erases a selection",
+         {virtualKey(VKEY_HOME), virtualKey(VKEY_END, MODIFIER_SHIFT), virtualKey(VKEY_DELETE)},
+         "",
+         ""},
+        {"ctrl+a selects all again", {virtualKey(VKEY_HOME), controlKey(U'a')}, "Q", "Q"},
+        {"ctrl with another letter types nothing",
+         {virtualKey(VKEY_END), controlKey(U'x')},
+         "",
+         "name"},
+    };
+    for (const auto& c : cases)
+    {
+        CTextEdit* edit = enterField("name", 5);
+        ASSERT_TRUE(edit->isEditing()) << c.name;
+        EXPECT_EQ(edit->getSelection(), std::make_pair(size_t{0}, size_t{4})) << c.name;
+        press(c);
+        EXPECT_EQ(edit->getEditedText(), c.expected) << c.name;
+        frame->removeView(edit);
+    }
+}
+
+TEST_F(TextAndMenu, AClickWhileEditingPlacesTheCaretAndDrawsNoSelection)
+{
+    CTextEdit* edit = enterField("name", 5);
+    edit->setTransparency(true);
+    window->render();
+    const CRect text(10, 10, 60, 40);
+    const int32_t selected = countPixelsDiffering(*window->getImage(), text, kBlackCColor);
+    window->click(CPoint(11, 25));
+    EXPECT_EQ(edit->getCaretOffset(), 0u);
+    EXPECT_EQ(edit->getSelection(), std::make_pair(size_t{0}, size_t{0}));
+    window->render();
+    EXPECT_LT(countPixelsDiffering(*window->getImage(), text, kBlackCColor), selected)
+        << "the selection's highlight is gone";
 }
 
 TEST_F(TextAndMenu, EscapeCancelsAndFocusLossCommits)
@@ -88,6 +163,7 @@ TEST_F(TextAndMenu, EscapeCancelsAndFocusLossCommits)
     EXPECT_TRUE(listener.events.empty());
 
     window->click(CPoint(190, 25));
+    window->keyDown(virtualKey(VKEY_END));
     window->typeText("s");
     window->click(CPoint(250, 150)); // elsewhere
     EXPECT_FALSE(edit->isEditing());
@@ -95,6 +171,7 @@ TEST_F(TextAndMenu, EscapeCancelsAndFocusLossCommits)
     EXPECT_EQ(listener.events.size(), 3u);
 
     window->click(CPoint(190, 25));
+    window->keyDown(virtualKey(VKEY_END));
     window->typeText("!");
     window->loseFocus(); // the window lost the keyboard
     EXPECT_EQ(edit->getText(), "names!");
@@ -238,6 +315,28 @@ TEST_F(MenuFixture, PopupStaysInsideTheFrameAndAClickOnTheMenuOpensIt)
     ASSERT_TRUE(menu->popup(frame, CPoint(290, 190)));
     popup = dynamic_cast<COptionMenuPopup*>(frame->getView(frame->getNbViews() - 1));
     EXPECT_TRUE(CRect(0, 0, 300, 200).contains(popup->getMenuRect()));
+}
+
+// Outside a text edit or an open menu the host keeps its keyboard (its shortcuts work).
+TEST_F(MenuFixture, TheWindowHoldsTheKeyboardOnlyWhileATextFieldOrMenuUsesIt)
+{
+    auto* edit = new CTextEdit(CRect(10, 100, 200, 130), &listener, 5, "name");
+    frame->addView(edit);
+    window->click(CPoint(250, 190));
+    EXPECT_FALSE(window->hasKeyboard()) << "a click on nothing";
+    window->click(CPoint(100, 115));
+    EXPECT_TRUE(window->hasKeyboard()) << "editing";
+    window->keyDown(virtualKey(VKEY_RETURN));
+    EXPECT_FALSE(window->hasKeyboard()) << "committed";
+
+    COptionMenuPopup* popup = openPopup();
+    EXPECT_TRUE(window->hasKeyboard()) << "menu open";
+    window->click(popup->entryRect(2).getCenter());
+    EXPECT_FALSE(window->hasKeyboard()) << "entry chosen";
+
+    window->click(CPoint(100, 115));
+    frame->removeView(edit);
+    EXPECT_FALSE(window->hasKeyboard()) << "the edited field left the frame";
 }
 
 TEST_F(MenuFixture, ClearingTheFrameClosesTheListSoItCanOpenAgain)

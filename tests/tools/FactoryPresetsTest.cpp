@@ -204,9 +204,10 @@ TEST_F(FactoryPresets, TheInstallerPutsThemBesideUserAgainAndAgainAndKeepsTheUse
 
     const std::vector<std::filesystem::path> shipped = factoryPresetFiles();
     size_t installed = 0;
+    // The presets and the bank's marker, each as shipped.
     for (const auto& entry : std::filesystem::directory_iterator(installedFactoryFolder()))
     {
-        ++installed;
+        installed += entry.path().extension() == ".txt" ? 1 : 0;
         EXPECT_EQ(readText(entry.path()), readText(kFactoryFolder / entry.path().filename()));
     }
     EXPECT_EQ(installed, shipped.size());

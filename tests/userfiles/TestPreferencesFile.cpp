@@ -37,7 +37,7 @@ TEST(PreferencesFile, KeyTextsDoNotMatterOnlyLinePositions)
     const PreferencesReadResult result = readText("a:2\nb:0\nc:1\nd:4\ne:3\n");
     ASSERT_EQ(result.status, PreferencesReadStatus::ok);
     EXPECT_EQ(valuesOf(result.preferences), (std::vector<int>{2, 0, 1, 4, 3}));
-    EXPECT_DOUBLE_EQ(result.preferences.defaultScale(), 0.7) << "\"125%\"";
+    EXPECT_DOUBLE_EQ(result.preferences.defaultScale(), 0.75) << "\"125%\"";
 }
 
 TEST(PreferencesFile, LineRules)

@@ -2,6 +2,7 @@
 #include "tests/windows/LoadedDll.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -15,6 +16,8 @@ LoadedDll::~LoadedDll()
 
 std::wstring LoadedDll::builtPluginPath()
 {
+    if (const wchar_t* installed = _wgetenv(L"MURMEX_TEST_PLUGIN"); installed && installed[0])
+        return installed;
     std::vector<wchar_t> program(32768);
     const DWORD length =
         GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));

@@ -25,7 +25,9 @@ public:
                       : nullptr;
     }
 
-    // The built plug-in, found relative to the running test program.
+    // The built plug-in, found relative to the running test program, or an installed one named
+    // by the environment variable MURMEX_TEST_PLUGIN (the packaging tests load what the
+    // installer put in place).
     static std::wstring builtPluginPath();
 
 private:

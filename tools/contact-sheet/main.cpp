@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // murmex-contact-sheet OUTPUT.png [SCHEME [SCALE]]: every skin image of colour scheme SCHEME
-// (0 to 11, default 0) at editor scale SCALE (0.5 to 1.0, default 1.0; 0.6 is "100%"), with
+// (0 to 11, default 0) at editor scale SCALE (0.45 to 1.2, default 1.0; 0.6 is "100%"), with
 // its resource name, on one picture.
 #include "ContactSheet.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     if (argc < 2 || argc > 4)
     {
         std::fprintf(stderr,
-                     "usage: murmex-contact-sheet OUTPUT.png [SCHEME 0-11] [SCALE 0.5-1.0]\n");
+                     "usage: murmex-contact-sheet OUTPUT.png [SCHEME 0-11] [SCALE 0.45-1.2]\n");
         return 2;
     }
     const int32_t scheme = argc > 2 ? std::atoi(argv[2]) : 0;

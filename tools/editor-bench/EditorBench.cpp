@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's costs at its largest size (200 %, 1710 x 840) on the headless back end, which
+// The editor's costs at its largest size (200 %, 2052 x 1008) on the headless back end, which
 // paints with the same code as the X11 window: opening it (the view's open message to the first
 // frame drawn), a full repaint, one mouse event of a knob drag with the repaint it causes, and
 // a timer tick when nothing changed. Heap figures are reported as counters.
@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr float kLargestScale = 1.0f;
+constexpr float kLargestScale = 1.2f;
 constexpr int32_t kDuckingTag = 18;
 
 // Heap in use, large (mapped) blocks such as image pixels included.

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/editor-snapshot/SnapshotOptions.h"
 
+#include "userfiles/EditorZoom.h"
+
 #include <charconv>
 #include <cmath>
 
 namespace
 {
-constexpr int kZoomStepPercent = 25;
-constexpr int kSmallestZoom = 75;
-constexpr int kLargestZoom = 200;
 constexpr int kSchemeCount = 12;
 constexpr double kSmallestContentScale = 1.0;
 constexpr double kLargestContentScale = 3.0;
@@ -55,7 +54,7 @@ bool parseSetting(std::string_view text, SnapshotOptions::Setting& setting)
 
 float SnapshotOptions::scale() const
 {
-    return 0.5f + static_cast<float>(zoomPercent - kSmallestZoom) / kZoomStepPercent * 0.1f;
+    return static_cast<float>(EditorZoom::scaleOfPercent(zoomPercent));
 }
 
 const char* SnapshotOptions::usage()
@@ -94,8 +93,9 @@ std::optional<SnapshotOptions> SnapshotOptions::parse(const std::vector<std::str
         bool valid = false;
         if (argument == "--zoom")
             valid = parseInteger(value, options.zoomPercent) &&
-                    options.zoomPercent >= kSmallestZoom && options.zoomPercent <= kLargestZoom &&
-                    options.zoomPercent % kZoomStepPercent == 0;
+                    options.zoomPercent >= EditorZoom::kSmallestPercent &&
+                    options.zoomPercent <= EditorZoom::kLargestPercent &&
+                    options.zoomPercent % EditorZoom::kStepPercent == 0;
         else if (argument == "--scheme")
             valid = parseInteger(value, options.colourScheme) && options.colourScheme >= 0 &&
                     options.colourScheme < kSchemeCount;

@@ -35,7 +35,7 @@ struct SnapshotOptions
     std::optional<Point> hover;
     std::optional<Drag> drag;
 
-    // The editor scale of the zoom: 0.5 for 75 % to 1.0 for 200 %.
+    // The editor scale of the zoom: 0.45 for 75 % to 1.2 for 200 %.
     float scale() const;
 
     // The options, or an error message in `error`.

@@ -7,7 +7,7 @@
 // Finds the file a --preset argument means. An existing file is taken as given (a path works
 // as it always did). A bare name, with or without ".txt" and without a folder, is then looked
 // up in order: the user's "User" preset folder, the user's "Factory" preset folder (where the
-// installer puts the factory presets), and the factory presets shipped in the project.
+// editor puts the factory presets), and the factory presets shipped with the program.
 class PresetLocator
 {
 public:

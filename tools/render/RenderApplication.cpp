@@ -13,12 +13,26 @@
 #include "tools/render/RenderSummary.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace
 {
 constexpr int32_t minSampleRate = 8000;
 constexpr int32_t maxSampleRate = 384000;
+
+// An installed program finds the factory presets installed with it (PREFIX/bin beside
+// PREFIX/share); a program in a build tree takes the project's own.
+std::string shippedFactoryPresetsFolder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path installed =
+        program.parent_path().parent_path() / "share/murmexdelay/presets/Factory";
+    return !error && std::filesystem::is_directory(installed, error) ? installed.string()
+                                                                     : MURMEX_FACTORY_PRESETS_DIR;
+}
 } // namespace
 
 RenderApplication::RenderApplication(RendererFactory factory, std::FILE* outStream,
@@ -103,7 +117,7 @@ int RenderApplication::render(const RenderOptions& options, Renderer& renderer)
     const ControlSettings settings(renderer.describeControls());
     const std::vector<ControlDescription> presetControls = renderer.presetControls();
     const PresetSettings presets(renderer, presetControls);
-    const PresetLocator locator(UserFolders::presetsFolderPath(), MURMEX_FACTORY_PRESETS_DIR);
+    const PresetLocator locator(UserFolders::presetsFolderPath(), shippedFactoryPresetsFolder());
     if (!options.presetInPath.empty() &&
         !presets.read(locator.locate(options.presetInPath), setup.controlValues, error))
         return fail(error, exitFailure);

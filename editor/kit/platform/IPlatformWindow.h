@@ -18,8 +18,10 @@ public:
     // Paint the dirty region now (the frame's idle processing).
     virtual void paintNow() = 0;
     virtual void resize(int32_t width, int32_t height) = 0;
-    // Ask for keyboard focus.
+    // A view needs the keys (a text field, an open menu): take the keyboard.
     virtual void activate() = 0;
+    // No view needs them any more: give the keyboard back to whoever had it.
+    virtual void deactivate() = 0;
 };
 
 } // namespace Kit::Platform

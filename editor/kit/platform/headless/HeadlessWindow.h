@@ -34,7 +34,10 @@ public:
     void invalidated() override {}
     void paintNow() override { render(); }
     void resize(int32_t width, int32_t height) override;
-    void activate() override {}
+    void activate() override { keyboardTaken = true; }
+    void deactivate() override { keyboardTaken = false; }
+    // Whether the frame holds the keyboard, as a window would have asked the system for it.
+    bool hasKeyboard() const { return keyboardTaken; }
 
     // Paints what is dirty; returns the rectangles painted.
     std::vector<CRect> render();
@@ -70,6 +73,7 @@ private:
     ManualRunLoop runLoop;
     SharedPointer<CBitmap> image;
     SharedPointer<CDrawContext> context;
+    bool keyboardTaken = false;
 };
 
 } // namespace Kit::Platform

@@ -202,10 +202,22 @@ void Win32Window::resize(int32_t width, int32_t height)
     frame.invalid();
 }
 
+// The keyboard is the editor's only while a view needs the keys (a text field, an open menu);
+// a click elsewhere leaves it with the host, so its shortcuts keep working.
 void Win32Window::activate()
 {
-    if (IsWindowVisible(window))
-        SetFocus(window);
+    if (!IsWindowVisible(window) || GetFocus() == window)
+        return;
+    previousFocus = GetFocus();
+    SetFocus(window);
+}
+
+void Win32Window::deactivate()
+{
+    const HWND returnTo = std::exchange(previousFocus, nullptr);
+    if (GetFocus() != window)
+        return;
+    SetFocus(returnTo && IsWindow(returnTo) ? returnTo : GetAncestor(window, GA_ROOT));
 }
 
 void Win32Window::paint()
@@ -388,8 +400,6 @@ void Win32Window::handleButton(UINT message, WPARAM wParam, LPARAM lParam)
     heldButton = button.flag;
     lastMouse = where;
     SetCapture(window);
-    if (GetFocus() != window)
-        SetFocus(window);
     frame.platformOnMouseDown(where, flags);
 }
 
@@ -421,11 +431,19 @@ bool Win32Window::handleKey(UINT message, WPARAM wParam, LPARAM lParam)
             key.virt = mapping.virt;
     if (key.virt == VKEY_RETURN && (lParam & kExtendedKeyBit))
         key.virt = VKEY_ENTER;
+    key.modifier = keyModifiers();
     if (key.virt == VKEY_NONE)
-        return false;
+    {
+        // A letter with Control (not AltGr, which is Control and Alt) is a shortcut such as
+        // Ctrl+A; its WM_CHAR would only carry a control character.
+        const bool shortcut =
+            (key.modifier & (MODIFIER_CONTROL | MODIFIER_ALTERNATE)) == MODIFIER_CONTROL;
+        if (!shortcut || wParam < 'A' || wParam > 'Z')
+            return false;
+        key.character = U'a' + static_cast<char32_t>(wParam - 'A');
+    }
     if (key.virt == VKEY_SPACE)
         key.character = U' ';
-    key.modifier = keyModifiers();
     if (message == WM_KEYDOWN)
         frame.platformOnKeyDown(key);
     else

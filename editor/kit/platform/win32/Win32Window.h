@@ -38,6 +38,7 @@ public:
     void paintNow() override;
     void resize(int32_t width, int32_t height) override;
     void activate() override;
+    void deactivate() override;
 
 private:
     explicit Win32Window(CFrame& frame);
@@ -58,6 +59,8 @@ private:
 
     CFrame& frame;
     HWND window = nullptr;
+    // Who had the keyboard before a view of the frame took it.
+    HWND previousFocus = nullptr;
     // What the window shows, in a DIB section selected into a memory DC.
     HDC pictureContext = nullptr;
     HBITMAP picture = nullptr;

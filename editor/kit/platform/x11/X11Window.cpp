@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
 #include <cmath>
+#include <utility>
 
 namespace Kit::Platform
 {
@@ -207,10 +208,105 @@ void X11Window::resize(int32_t width, int32_t height)
 
 void X11Window::activate()
 {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    wantsKeyboard = true;
+    takeKeyboard();
+}
+
+void X11Window::deactivate()
+{
+    wantsKeyboard = false;
+    const ::Window returnTo = std::exchange(previousFocus, 0);
+    if (focusedWindow() != window)
+        return;
+    // The window that had the keys may be gone by now: then the host's top level takes them.
+    if (!giveFocusTo(returnTo))
+        giveFocusTo(topLevelOf(window));
     XFlush(display);
+}
+
+bool X11Window::giveFocusTo(::Window target)
+{
+    return target != None &&
+           withoutFatalErrors(display, [&]
+                              { XSetInputFocus(display, target, RevertToParent, CurrentTime); });
+}
+
+// CurrentTime, not an event's time: the focus may have moved since the click (a window
+// manager or the host reacting to it), and a request older than that move would be ignored.
+void X11Window::takeKeyboard()
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return;
+    const ::Window focused = focusedWindow();
+    if (focused == window)
+        return;
+    if (focused != None && focused != PointerRoot)
+        previousFocus = focused;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+::Window X11Window::focusedWindow() const
+{
+    ::Window focused = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focused, &revertTo);
+    return focused;
+}
+
+// The child of the root window that holds start (a window manager's frame, or the host's
+// own top-level window); None for the root, PointerRoot and None themselves.
+::Window X11Window::topLevelOf(::Window start) const
+{
+    const ::Window root = DefaultRootWindow(display);
+    if (start == None || start == PointerRoot || start == root)
+        return None;
+    for (::Window current = start;;)
+    {
+        ::Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, current, &rootReturn, &parent, &children, &count))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            return current;
+        current = parent;
+    }
+}
+
+bool X11Window::pointerInside() const
+{
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask))
+        return false;
+    const CRect& size = frame.getViewSize();
+    return x >= 0 && y >= 0 && x < size.getWidth() && y < size.getHeight();
+}
+
+// Focus events also come for keyboard grabs (a window manager's key bindings, a host's menu)
+// and for the window under the pointer while an ancestor has the focus: none of those takes
+// the keys from a view. A real move of the focus elsewhere in the same top-level window,
+// while the pointer is over the editor, is a window manager or host answering the click that
+// opened the menu or entered the text field: the keyboard is taken back. Any other move ends
+// the view's use of the keys.
+void X11Window::handleFocusOut(const XFocusChangeEvent& event)
+{
+    if (event.mode == NotifyGrab || event.mode == NotifyUngrab || event.detail == NotifyPointer ||
+        event.detail == NotifyInferior || !wantsKeyboard)
+        return;
+    const ::Window focused = focusedWindow();
+    if (focused == window)
+        return;
+    if (topLevelOf(focused) == topLevelOf(window) && pointerInside())
+    {
+        takeKeyboard();
+        return;
+    }
+    frame.platformOnFocusLost();
 }
 
 void X11Window::onEvent()
@@ -282,7 +378,7 @@ void X11Window::dispatch(XEvent& event)
         handleKey(event.xkey, event.type == KeyPress);
         break;
     case FocusOut:
-        frame.platformOnFocusLost();
+        handleFocusOut(event.xfocus);
         break;
     default:
         break;
@@ -317,7 +413,6 @@ void X11Window::handleButton(const XButtonEvent& event, bool pressed)
             flags |= kDoubleClick;
         lastPressButton = event.button;
         lastPressTime = event.time;
-        XSetInputFocus(display, window, RevertToParent, event.time);
         frame.platformOnMouseDown(where, flags);
         return;
     }

@@ -19,7 +19,9 @@ class CFrame;
 namespace Kit::Platform
 {
 
-// A child window inside a host's X11 window, on its own connection to the display.
+// A child window inside a host's X11 window, on its own connection to the display. It takes
+// the keyboard focus only while a view needs the keys and then hands it back: clicks alone
+// leave the host's keyboard focus alone, as an embedded window should.
 // Painting goes to a back buffer first (the same image code the headless back end
 // uses) and only the dirty rectangles are copied to the window. The connection's
 // descriptor and a short repaint timer are served by the run loop it was given.
@@ -35,6 +37,7 @@ public:
     void paintNow() override;
     void resize(int32_t width, int32_t height) override;
     void activate() override;
+    void deactivate() override;
 
     ::Window getWindow() const { return window; }
 
@@ -45,6 +48,12 @@ private:
     void dispatch(XEvent& event);
     void handleButton(const XButtonEvent& event, bool pressed);
     void handleKey(XKeyEvent& event, bool pressed);
+    void handleFocusOut(const XFocusChangeEvent& event);
+    void takeKeyboard();
+    bool giveFocusTo(::Window target);
+    ::Window focusedWindow() const;
+    ::Window topLevelOf(::Window window) const;
+    bool pointerInside() const;
     void createBackBuffer(int32_t width, int32_t height);
     CButtonState buttonStateOf(unsigned int state) const;
 
@@ -57,6 +66,9 @@ private:
     SharedPointer<CDrawContext> backContext;
     ::Time lastPressTime = 0;
     unsigned int lastPressButton = 0;
+    // Whether a view of the frame uses the keys, and whose keyboard focus it took.
+    bool wantsKeyboard = false;
+    ::Window previousFocus = 0;
 };
 
 } // namespace Kit::Platform
