@@ -54,7 +54,7 @@ TEST(FactoryBank, FillsAMissingOrOlderFolderAndLeavesTheUsersOwnFilesAlone)
 {
     // The user's Factory folder before the editor opens: missing, from a copy without a marker,
     // or from an older bank; each time with an edited factory preset and a file of the user's.
-    for (const std::optional<std::string> userMarker :
+    for (const std::optional<std::string>& userMarker :
          {std::optional<std::string>(), std::optional<std::string>(""),
           std::optional<std::string>("2\n")})
     {
@@ -74,7 +74,9 @@ TEST(FactoryBank, FillsAMissingOrOlderFolderAndLeavesTheUsersOwnFilesAlone)
         EXPECT_EQ(FactoryBank::bankNumber(folders.userFactory().string()), 3);
         EXPECT_EQ(BankFolders::read(folders.root() / "User" / "Mine.txt"), "my own");
         if (userMarker)
+        {
             EXPECT_EQ(BankFolders::read(folders.userFactory() / "My Tweak.txt"), "user's tweak");
+        }
     }
 }
 
