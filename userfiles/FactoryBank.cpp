@@ -35,8 +35,11 @@ bool copyPresets(const fs::path& from, const fs::path& to)
     {
         if (!isPresetFile(entry))
             continue;
-        fs::copy_file(entry.path(), to / entry.path().filename(),
-                      fs::copy_options::overwrite_existing, error);
+        // Removed first: the Windows standard library refuses to copy over an existing file,
+        // whatever the options say.
+        const fs::path target = to / entry.path().filename();
+        fs::remove(target, error);
+        fs::copy_file(entry.path(), target, error);
         copiedAll = copiedAll && !error;
     }
     return copiedAll;
