@@ -18,7 +18,7 @@ namespace ClapBinding
 class ClapRunLoop final : public Kit::IRunLoop
 {
 public:
-    // Null when the host offers neither extension.
+    // Whether the host offers both timer and file-descriptor support, which the editor needs.
     static bool hostSupports(const clap_host_t& host);
 
     explicit ClapRunLoop(const clap_host_t& host);
