@@ -14,6 +14,7 @@ packages=(
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   g++-mingw-w64-x86-64-posix wine64 wine
   dpkg-dev lintian nsis zip unzip
+  lv2-dev lilv-utils liblilv-dev jalv sordi jackd2 ccache
 )
 
 if [ "$(id -u)" -ne 0 ]; then
