@@ -5,6 +5,7 @@
 #include "core/StereoDelayPlugIn.h"
 #include "dsp/NoteTables.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -119,6 +120,22 @@ std::vector<std::string> ControlCatalogue::itemsOf(std::string_view enumList)
             comma == std::string_view::npos ? std::string_view{} : enumList.substr(comma + 1);
     }
     return items;
+}
+
+std::optional<uint32_t> ControlCatalogue::itemAt(uint32_t id, float normalized)
+{
+    const ControlDescription* control = byId(id);
+    if (control == nullptr || control->items.empty() || std::isnan(normalized))
+        return std::nullopt;
+    // Single precision and rounding to the nearest, as the plug-in turns a host's value into
+    // the one it stores.
+    const auto low = static_cast<float>(control->minValue);
+    const auto high = static_cast<float>(control->maxValue);
+    const float plain = std::clamp((high - low) * normalized + low, low, high);
+    const double item = std::floor(static_cast<double>(plain) + 0.5) - control->minValue;
+    if (item >= static_cast<double>(control->items.size()))
+        return std::nullopt;
+    return static_cast<uint32_t>(item);
 }
 
 std::string ControlCatalogue::noteLabel(uint32_t id, double value)

@@ -28,6 +28,10 @@ public:
     // The items of a stored item list ("NORMAL,MIDSIDE,PINGPONG"), as shown: the switch states
     // stored as "SWITCH_OFF" and "SWITCH_ON" read "OFF" and "ON".
     static std::vector<std::string> itemsOf(std::string_view enumList);
+    // The item a list control holds at a host-normalized value: the nearest one, as the plug-in
+    // stores it. Null for a control without items and for a value between the last item and
+    // the end of the range or not a number.
+    static std::optional<uint32_t> itemAt(uint32_t id, float normalized);
     // The note label of a note-value control at a value ("1/8." for "Delay L Synced" at 10);
     // empty for other controls and for values off the table.
     static std::string noteLabel(uint32_t id, double value);

@@ -3,6 +3,8 @@
 // editor's index; the id is the editor's control tag. Neither may change.
 #include "core/StereoDelayPlugIn.h"
 
+#include "core/DelayControlItems.h"
+
 #include <array>
 
 std::span<const StereoDelayPlugIn::ControlDefinition> StereoDelayPlugIn::controlDefinitions()
@@ -16,13 +18,13 @@ std::span<const StereoDelayPlugIn::ControlDefinition> StereoDelayPlugIn::control
         {kDelayLeftId, "Delay Left", "Dly L", "Msec", "m_ctrlDelayMS", normal, &P::m_ctrlDelayMS, false, 0, 2000, 1000, nullptr, nullptr},
         {kFeedbackLeftId, "FB Left", "FB L", "%", "m_ctrlFeedbackLeft", normal, &P::m_ctrlFeedbackLeft, false, 0, 120, 25, nullptr, &P::applyFeedbackLeft},
         {kDryWetId, "Dry / Wet", "Dry/Wet", "%", "m_ctrlWetLevelPercent", normal, &P::m_ctrlWetLevelPercent, false, 0, 100, 50, nullptr, nullptr},
-        {kOutputModeId, "Output Mode", "OutMode", "", "m_ctrlOutputMode", normal, &P::m_ctrlOutputMode, false, 0, 2, 0, "NORMAL,MIDSIDE,PINGPONG", &P::applyOutputMode},
+        {kOutputModeId, "Output Mode", "OutMode", "", "m_ctrlOutputMode", normal, &P::m_ctrlOutputMode, false, 0, 2, 0, DelayControlItems::outputModes, &P::applyOutputMode},
         {kHighCutId, "High Cut", "HiCut", "Hz", "m_ctrlLPFCutoffHz", normal, &P::m_ctrlLPFCutoffHz, false, 200, 20000, 20000, nullptr, &P::applyHighCut},
         {kLowCutId, "Low Cut", "LoCut", "Hz", "m_ctrlHPFCutoffHz", normal, &P::m_ctrlHPFCutoffHz, false, 10, 1000, 10, nullptr, &P::applyLowCut},
         {kFeedbackRightId, "FB Right", "FB R", "%", "m_ctrlFeedbackRight", normal, &P::m_ctrlFeedbackRight, false, 0, 120, 25, nullptr, &P::applyFeedbackRight},
         {kReverseId, "Reverse", "Reverse", "%", "m_ctrlReverseAmount", normal, &P::m_ctrlReverseAmount, false, 0, 100, 0, nullptr, &P::applyReverse},
         {kDiffusionId, "Diffusion", "Diffuse", "%", "m_ctrlDiffusionAmount", normal, &P::m_ctrlDiffusionAmount, false, 0, 100, 0, nullptr, &P::applyDiffusion},
-        {kModEffectId, "Mod Effect", "ModFx", "", "m_ctrlEffect", normal, &P::m_ctrlEffect, false, 0, 5, 0, "LPF,NOTCH,HPF,PHASER,CHORUS,VOLUME", &P::setupModulation},
+        {kModEffectId, "Mod Effect", "ModFx", "", "m_ctrlEffect", normal, &P::m_ctrlEffect, false, 0, 5, 0, DelayControlItems::modEffects, &P::setupModulation},
         {kModRateId, "Mod Rate", "ModRate", "Hz", "m_ctrlModRate", normal, &P::m_ctrlModRate, true, 0.01f, 15, 0.12f, nullptr, &P::setupModulation},
         {kModDepthId, "Mod Depth", "ModDpth", "%", "m_ctrlModDepth", normal, &P::m_ctrlModDepth, false, 0, 100, 50, nullptr, &P::setupModulation},
         {kLfoWaveId, "LFO Wave", "LFOWave", "", "m_ctrlLFOWave", normal, &P::m_ctrlLFOWave, false, 0, 3, 0, "TRI,SINE,SAW,SQUARE", &P::applyLfoWave},

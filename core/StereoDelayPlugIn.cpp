@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/ControlCatalogue.h"
+#include "core/DelayControlItems.h"
 #include "core/DenormalGuard.h"
 #include "core/RelaxedAtomic.h"
 #include "core/UserFolders.h"
@@ -49,28 +50,56 @@ double decibelsToGain(double db)
     return std::pow(10.0, db / 20.0);
 }
 
-DelayEngine::OutputMode engineOutputMode(uint32_t controlValue)
+using OutputMode = DelayEngine::OutputMode;
+using Modulation = DelayEngine::Modulation;
+
+template <typename Item, typename Engine> struct ItemMatch
 {
-    switch (controlValue)
-    {
-    case 1:
-        return DelayEngine::OutputMode::midSide;
-    case 2:
-        return DelayEngine::OutputMode::pingPong;
-    default:
-        return DelayEngine::OutputMode::normal;
-    }
+    Item item;
+    Engine engine;
+};
+
+// The engine keeps the order in which the control lists its items: an item's engine value is
+// the item plus offset.
+template <typename Item, typename Engine, size_t count>
+constexpr bool inEngineOrder(const ItemMatch<Item, Engine> (&matches)[count], const char* items,
+                             uint32_t offset)
+{
+    return count == DelayControlItems::countOf(items) &&
+           std::ranges::all_of(matches,
+                               [offset](const ItemMatch<Item, Engine>& match) {
+                                   return static_cast<uint32_t>(match.engine) ==
+                                          static_cast<uint32_t>(match.item) + offset;
+                               });
 }
 
-// "Mod Effect" lists LPF, NOTCH, HPF, PHASER, CHORUS, VOLUME.
-DelayEngine::Modulation engineModulation(bool sectionOn, uint32_t effectControl)
+static_assert(
+    inEngineOrder<OutputModeItem, OutputMode>({{OutputModeItem::normal, OutputMode::normal},
+                                               {OutputModeItem::midSide, OutputMode::midSide},
+                                               {OutputModeItem::pingPong, OutputMode::pingPong}},
+                                              DelayControlItems::outputModes, 0));
+// The engine's first effect is `off`, for a switched-off section.
+static_assert(
+    inEngineOrder<ModEffectItem, Modulation>({{ModEffectItem::lowPass, Modulation::lowPass},
+                                              {ModEffectItem::notch, Modulation::notch},
+                                              {ModEffectItem::highPass, Modulation::highPass},
+                                              {ModEffectItem::phaser, Modulation::phaser},
+                                              {ModEffectItem::chorus, Modulation::chorus},
+                                              {ModEffectItem::volume, Modulation::volume}},
+                                             DelayControlItems::modEffects, 1));
+
+OutputMode engineOutputMode(uint32_t controlValue)
 {
-    using Modulation = DelayEngine::Modulation;
-    constexpr std::array effects{Modulation::lowPass, Modulation::notch,  Modulation::highPass,
-                                 Modulation::phaser,  Modulation::chorus, Modulation::volume};
-    if (!sectionOn || effectControl >= effects.size())
+    constexpr uint32_t modeCount = DelayControlItems::countOf(DelayControlItems::outputModes);
+    return controlValue < modeCount ? static_cast<OutputMode>(controlValue) : OutputMode::normal;
+}
+
+Modulation engineModulation(bool sectionOn, uint32_t effectControl)
+{
+    constexpr uint32_t effectCount = DelayControlItems::countOf(DelayControlItems::modEffects);
+    if (!sectionOn || effectControl >= effectCount)
         return Modulation::off;
-    return effects[effectControl];
+    return static_cast<Modulation>(effectControl + 1);
 }
 
 bool isSwitchOn(const uint32_t& control)

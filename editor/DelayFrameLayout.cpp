@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/DelayFrameLayout.h"
 
+#include "core/DelayControlIds.h"
 #include "editor/kit/CFontDesc.h"
 #include "editor/kit/CFrame.h"
 #include "editor/kit/COptionMenu.h"
@@ -144,10 +145,10 @@ void DelayFrameLayout::addHeader(Kit::CFrame& frame, DelayEditorViews& views,
     views.resizeButton =
         addButton<ZDGUIMovieButton>(frame, 1340, 3, "RESIZE", kTagResize, "Resize the GUI.");
     views.powerButton = addButton<ZDGUIOnOffButton>(
-        frame, 1585, 7, "BUTTONPOWER", kPowerControlId,
+        frame, 1585, 7, "BUTTONPOWER", kPowerId,
         "Turn the plugin on/off. Turning off will pass the signal through unaltered.");
     if (views.powerButton)
-        controlMap[kPowerControlId] = views.powerButton;
+        controlMap[kPowerId] = views.powerButton;
 }
 
 void DelayFrameLayout::setPresetSource(std::string rootPath,

@@ -30,8 +30,6 @@ class ZDGUIMovieButton;
 class ZDGUIOnOffButton;
 class ZDGUIScoreboardDisplay;
 
-inline constexpr int32_t kPowerControlId = 47;
-
 // The views of one build of the editor window, all owned by the frame (the zoom menu, which is
 // never added to the frame, by this record). A view whose artwork could not be created is null.
 struct DelayEditorViews

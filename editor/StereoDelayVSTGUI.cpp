@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/StereoDelayVSTGUI.h"
 
+#include "core/ControlCatalogue.h"
+#include "core/DelayControlIds.h"
 #include "core/IEditorHostView.h"
 #include "core/PlugInBundle.h"
 #include "core/StereoDelayPlugIn.h"
@@ -12,6 +14,7 @@
 #include "editor/kit/CTextEdit.h"
 #include "editor/kit/CTextLabel.h"
 #include "editor/kit/RunLoopRegistry.h"
+#include "editor/skin/ColourSchemes.h"
 #include "editor/views/DelayMainPanel.h"
 #include "editor/views/DelayOptionsDialog.h"
 #include "editor/views/DelayPresetsDialog.h"
@@ -30,24 +33,6 @@
 
 namespace
 {
-enum DelayControlTag : int32_t
-{
-    kTagDelayLeft = 0,
-    kTagOutputMode = 3,
-    kTagModEffect = 10,
-    kTagSyncLeft = 21,
-    kTagDelayLeftSynced = 22,
-    kTagDelayRight = 30,
-    kTagSyncRight = 31,
-    kTagDelayRightSynced = 32,
-    kTagLfoSync = 34,
-    kTagLinkDelay = 45,
-    kTagLinkFeedback = 46,
-    kTagModPower = 48,
-};
-
-constexpr int32_t kColourSchemeCount = 6;
-constexpr int32_t kColourSwatchCount = 12;
 constexpr int32_t kFadeOutTicks = 60;
 constexpr float kBrightnessAlphaStep = 0.02f;
 
@@ -56,6 +41,13 @@ StereoDelayVSTGUI::WindowOpener& windowOpener()
     static StereoDelayVSTGUI::WindowOpener opener = [](Kit::CFrame& frame, void* parent)
     { return frame.open(parent); };
     return opener;
+}
+
+// An on/off control is on at its second item, the one the plug-in stores for the value.
+bool isOn(int32_t tag, double normalized)
+{
+    const auto id = static_cast<uint32_t>(tag);
+    return ControlCatalogue::itemAt(id, static_cast<float>(normalized)) == 1u;
 }
 
 int32_t editorPixels(float scale, double nominal)
@@ -266,20 +258,20 @@ void StereoDelayVSTGUI::followMainPanel(int32_t tag, double normalized)
     const auto value = static_cast<float>(normalized);
     switch (tag)
     {
-    case kTagOutputMode:
+    case kOutputModeId:
         panel->updateOutputMode(value);
         break;
-    case kTagModEffect:
+    case kModEffectId:
         panel->updateModEffect(value);
         break;
-    case kTagLfoSync:
-        panel->updateLfoSync(value > 0);
+    case kLfoSyncId:
+        panel->updateLfoSync(isOn(tag, normalized));
         break;
-    case kTagModPower:
-        panel->updateModPower(value > 0);
+    case kModPowerId:
+        panel->updateModPower(isOn(tag, normalized));
         break;
-    case kTagLinkFeedback:
-        panel->updateFeedbackLink(value > 0);
+    case kLinkFeedbackId:
+        panel->updateFeedbackLink(isOn(tag, normalized));
         break;
     default:
         break;
@@ -288,23 +280,23 @@ void StereoDelayVSTGUI::followMainPanel(int32_t tag, double normalized)
 
 void StereoDelayVSTGUI::followDelaySection(int32_t tag)
 {
-    if (tag != kTagSyncLeft && tag != kTagSyncRight && tag != kTagLinkDelay)
+    if (tag != kSyncLeftId && tag != kSyncRightId && tag != kLinkDelayId)
         return;
-    const bool linked = boundValueOn(kTagLinkDelay);
-    const bool leftSynced = boundValueOn(kTagSyncLeft);
-    const bool rightSynced = boundValueOn(kTagSyncRight);
+    const bool linked = boundValueOn(kLinkDelayId);
+    const bool leftSynced = boundValueOn(kSyncLeftId);
+    const bool rightSynced = boundValueOn(kSyncRightId);
     if (views.mainPanel)
         views.mainPanel->updateDelaySection(linked, leftSynced, rightSynced);
-    if (tag == kTagSyncRight)
-        showControlValue(rightSynced ? kTagDelayRightSynced : kTagDelayRight);
-    else if (tag == kTagSyncLeft || linked)
-        showControlValue(leftSynced ? kTagDelayLeftSynced : kTagDelayLeft);
+    if (tag == kSyncRightId)
+        showControlValue(rightSynced ? kDelayRightSyncedId : kDelayRightId);
+    else if (tag == kSyncLeftId || linked)
+        showControlValue(leftSynced ? kDelayLeftSyncedId : kDelayLeftId);
 }
 
 bool StereoDelayVSTGUI::boundValueOn(int32_t tag) const
 {
     const auto bound = controlMap.find(tag);
-    return bound != controlMap.end() && bound->second->getValueNormalized() > 0;
+    return bound != controlMap.end() && isOn(tag, bound->second->getValueNormalized());
 }
 
 void StereoDelayVSTGUI::showControlValue(int32_t tag)
@@ -509,7 +501,7 @@ void StereoDelayVSTGUI::recallSnapshot(const std::map<int32_t, double>& snapshot
 
 void StereoDelayVSTGUI::applyOption(int32_t tag, float value)
 {
-    if (tag >= 0 && tag < kColourSwatchCount)
+    if (tag >= 0 && tag < kSelectableSchemeCount)
     {
         // The new scheme rebuilds the window, and every rebuild reads the preferences: the
         // choice is stored first so that the rebuild keeps it.

@@ -2,7 +2,6 @@
 #include "editor/display/ControlValueMapping.h"
 
 #include "core/ValueMapping.h"
-#include "dsp/NoteTables.h"
 
 float ControlValueMapping::plainValue(const ControlRecord& record, float normalized)
 {
@@ -12,14 +11,4 @@ float ControlValueMapping::plainValue(const ControlRecord& record, float normali
 float ControlValueMapping::normalizedValue(const ControlRecord& record, float plain)
 {
     return ValueMapping::normalizeControlValue(record, plain, true);
-}
-
-const char* ControlValueMapping::delayNoteLabel(int32_t index)
-{
-    return ZarnikCore::delayNoteAt(index).label;
-}
-
-const char* ControlValueMapping::lfoRateLabel(int32_t index)
-{
-    return ZarnikCore::lfoRateAt(index).label;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/display/TextEntryParser.h"
 
+#include "core/ControlCatalogue.h"
 #include "core/ControlRecord.h"
 #include "editor/display/ControlValueMapping.h"
 #include "editor/kit/CTextEdit.h"
@@ -63,15 +64,6 @@ float linearPosition(const ControlRecord& record, double plain)
     return safeNormalized(span > 0 ? static_cast<float>((plain - record.minValue) / span) : 0.0f);
 }
 
-std::vector<std::string> choices(std::string_view enumList)
-{
-    const auto count = std::count(enumList.begin(), enumList.end(), ',') + 1;
-    std::vector<std::string> items;
-    for (int32_t position = 0; position < count; ++position)
-        items.push_back(TextEntryParser::choiceText(enumList, position));
-    return items;
-}
-
 float parseNumber(Kit::CTextEdit& control, const ControlRecord& record)
 {
     const std::string& text = control.getText();
@@ -98,7 +90,7 @@ float parseNumber(Kit::CTextEdit& control, const ControlRecord& record)
 float parseChoice(Kit::CTextEdit& control, const ControlRecord& record)
 {
     const std::string typed = control.getText();
-    const std::vector<std::string> items = choices(record.enumList);
+    const std::vector<std::string> items = ControlCatalogue::itemsOf(record.enumList);
     std::string listText;
     for (const std::string& item : items)
         listText += item + ",";
@@ -122,26 +114,6 @@ float parseChoice(Kit::CTextEdit& control, const ControlRecord& record)
     return value;
 }
 } // namespace
-
-std::string TextEntryParser::choiceText(std::string_view enumList, int32_t position)
-{
-    size_t start = 0;
-    for (int32_t k = 0; k < position; ++k)
-    {
-        const size_t comma = enumList.find(',', start);
-        if (comma == std::string_view::npos)
-            return {};
-        start = comma + 1;
-    }
-    const size_t comma = enumList.find(',', start);
-    const std::string_view item = enumList.substr(
-        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    if (item == "SWITCH_OFF")
-        return "OFF";
-    if (item == "SWITCH_ON")
-        return "ON";
-    return std::string(item);
-}
 
 float TextEntryParser::parseTextEntry(Kit::CTextEdit* control, const ControlRecord* record)
 {

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string>
-#include <string_view>
-
 namespace Kit
 {
 class CTextEdit;
@@ -20,8 +17,4 @@ class TextEntryParser
 public:
     // -1 without a control or a record.
     static float parseTextEntry(Kit::CTextEdit* control, const ControlRecord* record);
-
-    // The k-th choice of an enumeration list ("SWITCH_OFF" and "SWITCH_ON" read as "OFF" and
-    // "ON"); empty past the last one.
-    static std::string choiceText(std::string_view enumList, int32_t position);
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/display/ValueText.h"
 
+#include "core/ControlCatalogue.h"
 #include "core/ControlRecord.h"
 #include "core/DelayControlIds.h"
 #include "editor/display/ControlValueMapping.h"
@@ -42,16 +43,9 @@ std::string knobText(const ZDGUIKnob& knob, const ControlRecord& record, float p
     if (record.dataType != kControlDataInt)
         return format("%d%s", truncated(plain), suffix);
     const int32_t rounded = truncated(plain > 0 ? std::ceil(plain - 0.5f) : plain);
-    switch (record.controlId)
-    {
-    case kDelayLeftSyncedId:
-    case kDelayRightSyncedId:
-        return ControlValueMapping::delayNoteLabel(rounded);
-    case kModSyncedRateId:
-        return ControlValueMapping::lfoRateLabel(rounded);
-    default:
-        return format("%d%s", rounded, suffix);
-    }
+    if (std::string note = ControlCatalogue::noteLabel(record.controlId, rounded); !note.empty())
+        return note;
+    return format("%d%s", rounded, suffix);
 }
 
 std::string sliderText(const ZDGUISlider& slider, const ControlRecord& record, float plain)

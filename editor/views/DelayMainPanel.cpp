@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/views/DelayMainPanel.h"
 
+#include "core/ControlCatalogue.h"
 #include "core/DelayControlIds.h"
+#include "core/DelayControlItems.h"
 #include "editor/kit/CFontDesc.h"
 #include "editor/kit/CTextLabel.h"
 #include "editor/views/ZDGUIHorizontalSwitch.h"
@@ -11,6 +13,7 @@
 #include "editor/views/ZDGUIVerticalSwitch.h"
 #include "editor/views/ZDGUIWaveFormView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -182,28 +185,22 @@ struct SwitchSpec
 {
     int32_t tag;
     std::string_view bitmap;
-    int32_t positions; // 0: an on/off button
     bool horizontal;
     double x;
     double y;
     const char* tooltip;
 };
 constexpr SwitchSpec kLfoWaveSwitch = {
-    kLfoWaveId, "BUTTON_LFO", 4, true, 1174, 517, "Select the modulation LFO wave shape."};
+    kLfoWaveId, "BUTTON_LFO", true, 1174, 517, "Select the modulation LFO wave shape."};
 constexpr SwitchSpec kModListSwitches[] = {
-    {kModMixId, "BUTTONMODLIST1", 2, false, 920, 114,
+    {kModMixId, "BUTTONMODLIST1", false, 920, 114,
      "Select whether the modulation is applied before or after mixing the wet and dry signals."},
-    {kModEffectId, "BUTTONMODLIST2", 6, false, 920, 217,
+    {kModEffectId, "BUTTONMODLIST2", false, 920, 217,
      "Select the modulation type to be performed."},
-    {kModPowerId, "BUTTONMODPOWER", 0, false, 1283, 77, "Enable / disable the modulation section."},
+    {kModPowerId, "BUTTONMODPOWER", false, 1283, 77, "Enable / disable the modulation section."},
 };
-constexpr SwitchSpec kOutputModeSwitch = {kOutputModeId,
-                                          "DELAYLIST1",
-                                          3,
-                                          false,
-                                          18,
-                                          441,
-                                          "Select the output mode of the delayed signal."};
+constexpr SwitchSpec kOutputModeSwitch = {
+    kOutputModeId, "DELAYLIST1", false, 18, 441, "Select the output mode of the delayed signal."};
 
 constexpr double kSliderHandleOffset = 0;
 constexpr double kWaveX = 1175;
@@ -222,9 +219,15 @@ Kit::CRect rectAt(const Kit::CPoint& topLeft, const SkinPixelSize& size)
 {
     return {topLeft, Kit::CPoint(size.width, size.height)};
 }
+
+const KnobSpec& knobSpecOf(int32_t tag)
+{
+    return *std::ranges::find(kKnobs, tag, &KnobSpec::tag);
+}
 } // namespace
 
-// The strip, place and texts of a knob that grows when its pair is linked.
+// The strip, place and texts of a knob that grows when its pair is linked; unlinked, it has
+// those it was built with.
 struct DelayMainPanel::LinkedKnobSkin
 {
     std::string_view strip;
@@ -232,6 +235,12 @@ struct DelayMainPanel::LinkedKnobSkin
     double y;
     const char* tooltip;
     const char* displayName;
+
+    static LinkedKnobSkin unlinked(int32_t tag)
+    {
+        const KnobSpec& spec = knobSpecOf(tag);
+        return {spec.strip, spec.x, spec.y, spec.tooltip, spec.displayName};
+    }
 };
 
 DelayMainPanel::DelayMainPanel(const Kit::CRect& rect, Kit::IControlListener* listener,
@@ -399,14 +408,16 @@ void DelayMainPanel::buildSwitches(Kit::IControlListener* listener, ControlMap& 
 {
     const auto add = [&](const SwitchSpec& spec)
     {
-        const int32_t frames = spec.positions > 0 ? spec.positions : 2;
+        // A film strip has a frame for each of the control's items, an on/off button two.
+        const ControlDescription& described = *ControlCatalogue::byId(spec.tag);
+        const auto frames = static_cast<int32_t>(described.items.size());
         const auto bitmap = look.bitmap(spec.bitmap, frames);
         if (!bitmap)
             return;
         const SkinPixelSize frame = look.sizeOf(spec.bitmap);
         const Kit::CRect rect = rectAt(look.scaledPoint(spec.x, spec.y), frame);
         Kit::CControl* control = nullptr;
-        if (spec.positions == 0)
+        if (described.isSwitch)
         {
             auto* button = new ZDGUIOnOffButton(rect, listener, spec.tag, bitmap);
             button->setTooltipText(spec.tooltip);
@@ -415,14 +426,14 @@ void DelayMainPanel::buildSwitches(Kit::IControlListener* listener, ControlMap& 
         else if (spec.horizontal)
         {
             auto* choice = new ZDGUIHorizontalSwitch(rect, listener, spec.tag, frames, frame.height,
-                                                     spec.positions, bitmap);
+                                                     frames, bitmap);
             choice->setTooltipText(spec.tooltip);
             control = choice;
         }
         else
         {
             auto* choice = new ZDGUIVerticalSwitch(rect, listener, spec.tag, frames, frame.height,
-                                                   spec.positions, bitmap);
+                                                   frames, bitmap);
             choice->setTooltipText(spec.tooltip);
             control = choice;
         }
@@ -494,8 +505,8 @@ void DelayMainPanel::moveKnob(int32_t tag, double x, double y)
 
 void DelayMainPanel::updateOutputMode(float v)
 {
-    // The second of the three modes, MIDSIDE, is the one with a width.
-    showView(sliderContainer(kMsWidthId), std::isfinite(v) && std::trunc(2 * v) == 1);
+    const std::optional<uint32_t> mode = ControlCatalogue::itemAt(kOutputModeId, v);
+    showView(sliderContainer(kMsWidthId), mode == static_cast<uint32_t>(OutputModeItem::midSide));
 }
 
 void DelayMainPanel::updateModEffect(float v)
@@ -512,29 +523,28 @@ void DelayMainPanel::updateModEffect(float v)
         effectSwitch->setValueNormalized(v);
         effectSwitch->invalid();
     }
-    if (!std::isfinite(v))
+    const std::optional<uint32_t> item = ControlCatalogue::itemAt(kModEffectId, v);
+    if (!item)
         return;
-    switch (static_cast<int32_t>(std::trunc(5 * v)))
+    switch (static_cast<ModEffectItem>(*item))
     {
-    case 0: // LPF
-    case 2: // HPF
+    case ModEffectItem::lowPass:
+    case ModEffectItem::highPass:
         setKnobVisible(kModCutoffId, true);
         showView(sliderContainer(kModResonanceId), true);
         break;
-    case 1: // NOTCH
+    case ModEffectItem::notch:
         setKnobVisible(kModCutoffId, true);
         showView(sliderContainer(kModNotchId), true);
         break;
-    case 3: // PHASER
+    case ModEffectItem::phaser:
         setKnobVisible(kModIntensityId, true);
         break;
-    case 4: // CHORUS
-    case 5: // VOLUME
+    case ModEffectItem::chorus:
+    case ModEffectItem::volume:
         moveKnob(kModDepthId, 1173, 153);
         moveKnob(kModRateId, 1323, 153);
         moveKnob(kModSyncedRateId, 1323, 153);
-        break;
-    default:
         break;
     }
 }
@@ -615,9 +625,8 @@ void DelayMainPanel::updateDelaySection(bool linked, bool leftSynced, bool right
     if (delayKnobsLinked == linked)
         return;
     static constexpr LinkedKnobSkin kLinked{kKnob145, 70, 122, "Controls the delay time.", "Delay"};
-    static constexpr LinkedKnobSkin kSeparate{
-        kKnob114, 24, 160, "Controls the delay time of the left channel.", "Left Delay"};
-    const LinkedKnobSkin& skin = linked ? kLinked : kSeparate;
+    // The synced knob takes the place and texts of the left delay knob it stands in for.
+    const LinkedKnobSkin skin = linked ? kLinked : LinkedKnobSkin::unlinked(kDelayLeftId);
     const auto strip = look.bitmap(skin.strip, kKnobFrames);
     if (!strip)
         return;
@@ -637,11 +646,7 @@ void DelayMainPanel::updateFeedbackLink(bool linked)
     static constexpr LinkedKnobSkin kLinked{
         kKnob145, 370, 122, "Controls how much signal is sent back into the feedback loop.",
         "Feedback"};
-    static constexpr LinkedKnobSkin kSeparate{
-        kKnob114, 324, 160,
-        "Controls how much signal is sent back into the left channel feedback loop.",
-        "Left Feedback"};
-    const LinkedKnobSkin& skin = linked ? kLinked : kSeparate;
+    const LinkedKnobSkin skin = linked ? kLinked : LinkedKnobSkin::unlinked(kFeedbackLeftId);
     const auto strip = look.bitmap(skin.strip, kKnobFrames);
     if (!strip)
         return;

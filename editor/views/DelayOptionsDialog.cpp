@@ -26,7 +26,6 @@ const std::array<RowSpec, DelayOptionsDialog::kRowCount> kRowSpecs{{
     {"Show LFO Animation", kTagShowLfoAnimation, {"On", "Off"}},
     {"Brightness / Gamma", kTagBrightness, {"1", "2", "3", "4", "5"}},
 }};
-constexpr int32_t kSchemeColours = 6;
 constexpr int32_t kDefaultSizeAtFirstRun = 1;
 constexpr double kRowPitch = 55.0;
 const Kit::CColor kBoxBackground{236, 241, 252, 25};
@@ -80,7 +79,7 @@ void DelayOptionsDialog::addColourBox(const ZDGUILook& look, Kit::CCoord top)
     box->setBackgroundColor(kBoxBackground);
     box->addView(makeOptionsLabel(look, {20, 0, 20 + look.scaled(250), look.scaled(52)},
                                   "Color Scheme", 24, Kit::kLeftText));
-    for (int32_t i = 0; i < kSwatchCount; ++i)
+    for (int32_t i = 0; i < kSelectableSchemeCount; ++i)
         addSwatch(*box, look, i);
     addView(box);
     selectSwatch(0);
@@ -88,16 +87,17 @@ void DelayOptionsDialog::addColourBox(const ZDGUILook& look, Kit::CCoord top)
 
 void DelayOptionsDialog::addSwatch(Kit::CViewContainer& box, const ZDGUILook& look, int32_t i)
 {
-    const bool whole = i < kSchemeColours;
+    const bool whole = i < kColourSchemeCount;
     const char* const skinName = whole ? "BUTTON_SWATCH_WHOLE" : "BUTTON_SWATCH_HALF";
-    const double x = 313 + 47 * (i % kSchemeColours);
+    const double x = 313 + 47 * (i % kColourSchemeCount);
     const double y = whole ? 13 : 69;
     const double chipInset = whole ? 4 : 5;
     const Kit::CPoint chipAt = look.scaledPoint(x + chipInset, y + chipInset);
     auto* chip =
         new Kit::CViewContainer({chipAt.x, chipAt.y, chipAt.x + look.scaled(whole ? 30 : 26),
                                  chipAt.y + look.scaled(whole ? 30 : 28)});
-    chip->setBackgroundColor(look.colors().getColorByIndex(i % kSchemeColours + kSchemeColours));
+    chip->setBackgroundColor(
+        look.colors().getColorByIndex(i % kColourSchemeCount + kColourSchemeCount));
     chip->setMouseEnabled(false);
     box.addView(chip);
 
@@ -175,7 +175,7 @@ void DelayOptionsDialog::setOptions(const std::map<int32_t, int32_t>& options)
 {
     for (const auto& [key, value] : options)
     {
-        const bool showable = key == kSwatchKey ? value >= 0 && value < kSwatchCount
+        const bool showable = key == kSwatchKey ? value >= 0 && value < kSelectableSchemeCount
                                                 : key >= 0 && key < kRowCount && value >= 0 &&
                                                       value < choiceCount(key);
         if (showable)

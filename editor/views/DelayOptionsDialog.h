@@ -3,6 +3,7 @@
 
 #include "editor/kit/CViewContainer.h"
 #include "editor/kit/IControlListener.h"
+#include "editor/skin/ColourSchemes.h"
 #include "editor/views/ZDGUILook.h"
 
 #include <array>
@@ -25,7 +26,6 @@ class DelayOptionsDialog : public Kit::CViewContainer, public Kit::IControlListe
 {
 public:
     static constexpr int32_t kRowCount = 4;
-    static constexpr int32_t kSwatchCount = 12;
     // getOptions/setOptions key of the chosen swatch; keys 0..3 are the rows.
     static constexpr int32_t kSwatchKey = 4;
 
@@ -54,7 +54,7 @@ private:
     void applyOption(int32_t tag, float value);
     int32_t choiceCount(int32_t row) const;
 
-    std::array<ZDGUIOnOffButton*, kSwatchCount> swatches{};
+    std::array<ZDGUIOnOffButton*, kSelectableSchemeCount> swatches{};
     std::array<std::vector<std::string>, kRowCount> choices;
     std::array<int32_t, kRowCount + 1> selection{};
     std::array<DelayOptionsRow*, kRowCount> rows{};

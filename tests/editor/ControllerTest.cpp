@@ -54,7 +54,7 @@ TEST(EditorController, OpensAtTheRememberedScaleWithEveryParameterControlBound)
     EXPECT_EQ(fixture.editor->getFrame()->getHeight(), 504);
     EXPECT_EQ(fixture.resizeRequests.back(), std::make_pair(1026, 504));
     ASSERT_NE(fixture.control(kFeedbackRightId), nullptr);
-    EXPECT_EQ(fixture.control(kPowerControlId), fixture.editor->getViews().powerButton);
+    EXPECT_EQ(fixture.control(kPowerId), fixture.editor->getViews().powerButton);
     for (const auto& [tag, control] : fixture.editor->getControlMap())
         EXPECT_EQ(control->getTag(), tag);
     EXPECT_EQ(fixture.editor->getPresetName(), "Init");

@@ -156,7 +156,7 @@ TEST_F(OptionsDialog, ASwatchSelectsLikeARadioButtonAndSurvivesTheRebuild)
     DelayOptionsDialog* rebuilt = dialogOf(fixture);
     EXPECT_TRUE(rebuilt->isVisible()) << "the dialog stays open across the scheme's rebuild";
     EXPECT_EQ(fixture.editor->getHelper().getColorScheme(), 2);
-    for (int32_t i = 0; i < DelayOptionsDialog::kSwatchCount; ++i)
+    for (int32_t i = 0; i < kSelectableSchemeCount; ++i)
         EXPECT_EQ(rebuilt->getSwatch(i)->getValue(), i == 8 ? 1.0f : 0.0f) << i;
 
     clickCentre(fixture, rebuilt->getSwatch(8));

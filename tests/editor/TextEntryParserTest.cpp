@@ -109,12 +109,4 @@ TEST_F(TextEntry, WithoutAControlOrRecordNothingHappens)
     EXPECT_EQ(TextEntryParser::parseTextEntry(entry, nullptr), -1);
     EXPECT_EQ(entry->getText(), "42");
 }
-
-TEST(ChoiceText, ReadsSwitchNamesAsOnAndOffAndStopsPastTheLastChoice)
-{
-    EXPECT_EQ(TextEntryParser::choiceText("SWITCH_OFF,SWITCH_ON", 1), "ON");
-    EXPECT_EQ(TextEntryParser::choiceText("LPF,NOTCH,HPF", 2), "HPF");
-    EXPECT_EQ(TextEntryParser::choiceText("A,,B", 1), "");
-    EXPECT_EQ(TextEntryParser::choiceText("A,B", 2), "");
-}
 } // namespace
