@@ -6,6 +6,8 @@
 #include "core/DelayControlIds.h"
 #include "core/StereoDelayPlugIn.h"
 
+#include <cmath>
+
 namespace
 {
 using Items = std::vector<std::string>;
@@ -55,6 +57,39 @@ TEST(ControlCatalogue, ListsShowTheirItemsWithSwitchStatesAsOffAndOn)
         << "a numeric control's stored list is not shown";
     EXPECT_EQ(ControlCatalogue::itemsOf("SWITCH_ON,,X"), (Items{"ON", "", "X"}));
     EXPECT_EQ(ControlCatalogue::itemsOf(""), Items{});
+}
+
+// A list control's item at a host's value is the one the plug-in stores for that value, between
+// the items' own values and beyond the ends too.
+TEST(ControlCatalogue, ItemAtAValueIsTheItemThePlugInStores)
+{
+    StereoDelayPlugIn plugIn;
+    for (const ControlDescription& control : ControlCatalogue::controls())
+    {
+        if (control.items.empty())
+            continue;
+        SCOPED_TRACE(control.name);
+        for (int step = -20; step <= 220; ++step)
+        {
+            const float normalized = static_cast<float>(step) / 200.0f;
+            plugIn.setNormalizedControlValue(control.position, normalized);
+            const auto stored = static_cast<uint32_t>(plugIn.getControlValue(control.position));
+            const auto expected =
+                stored < control.items.size() ? std::optional(stored) : std::nullopt;
+            EXPECT_EQ(ControlCatalogue::itemAt(control.id, normalized), expected) << normalized;
+        }
+    }
+}
+
+TEST(ControlCatalogue, ItemAtNeedsAListAndANumber)
+{
+    EXPECT_EQ(ControlCatalogue::itemAt(kModEffectId, 0.5f), 3u) << "half way rounds up";
+    EXPECT_EQ(ControlCatalogue::itemAt(kModEffectId, std::nanf("")), std::nullopt);
+    EXPECT_EQ(ControlCatalogue::itemAt(kModEffectId, INFINITY), 5u);
+    EXPECT_EQ(ControlCatalogue::itemAt(kModResonanceId, 1.0f), std::nullopt)
+        << "a range longer than its list";
+    EXPECT_EQ(ControlCatalogue::itemAt(kFeedbackLeftId, 0.5f), std::nullopt);
+    EXPECT_EQ(ControlCatalogue::itemAt(kAssignableButton1Id, 1.0f), std::nullopt);
 }
 
 TEST(ControlCatalogue, NoteValueControlsNameTheirSteps)

@@ -7,6 +7,8 @@
 #include "core/DelayControlIds.h"
 #include "editor/kit/COptionMenu.h"
 #include "editor/kit/CTextLabel.h"
+#include "editor/views/DelayMainPanel.h"
+#include "editor/views/ZDGUIKnobContainer.h"
 #include "editor/views/ZDGUIMovieButton.h"
 #include "editor/views/ZDGUIOnOffButton.h"
 #include "editor/views/ZDGUIScoreboardDisplay.h"
@@ -110,6 +112,40 @@ TEST(EditorController, FollowsTheHostAndIgnoresPositionsThatAreNoControl)
     }
     EXPECT_FLOAT_EQ(fixture.control(kFeedbackRightId)->getValueNormalized(), 0.25f);
     EXPECT_TRUE(fixture.gestures.empty());
+}
+
+// A host may send any value to an on/off control; the plug-in stores the nearer state, and the
+// panel shows that one.
+TEST(EditorController, OnOffValuesFromTheHostShowTheStateThePlugInStores)
+{
+    struct Case
+    {
+        int32_t tag;
+        int32_t follower; // a knob or button the control shows or hides
+        bool followerShownWhenOn;
+    };
+    const Case cases[] = {{kLinkFeedbackId, kFeedbackRightId, false},
+                          {kLinkDelayId, kDelayRightId, false},
+                          {kSyncLeftId, kDelayLeftSyncedId, true},
+                          {kLfoSyncId, kModSyncedRateId, true},
+                          {kModPowerId, kModEffectId, true}};
+    OpenEditor fixture;
+    const DelayMainPanel& panel = *fixture.editor->getViews().mainPanel;
+    const auto shown = [&panel](int32_t tag)
+    {
+        const Kit::CView* knob = panel.knobContainer(tag);
+        return (knob ? knob : panel.buttonOrSwitch(tag))->isVisible();
+    };
+    for (const Case& c : cases)
+        for (const float value : {1.0f, 0.3f, 0.7f, 0.0f})
+        {
+            SCOPED_TRACE(testing::Message() << c.tag << " at " << value);
+            const int32_t position = fixture.editor->indexOfControlId(c.tag);
+            fixture.plugIn().setNormalizedControlValue(static_cast<uint32_t>(position), value);
+            fixture.editor->parameterChanged(position, value);
+            const bool on = fixture.plugIn().getControlValue(static_cast<uint32_t>(position)) == 1;
+            EXPECT_EQ(shown(c.follower), on == c.followerShownWhenOn);
+        }
 }
 
 TEST(EditorController, ABComparesTwoSettingsAndTheFirstSwitchKeepsTheSound)

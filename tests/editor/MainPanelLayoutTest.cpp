@@ -66,6 +66,8 @@ struct DelayCase
 
 TEST_P(MainPanelLayout, DelaySectionFollowsLinkAndSync)
 {
+    const std::string builtTooltip =
+        panel->knobContainer(kDelayLeftId)->getKnob()->getTooltipText();
     const DelayCase cases[] = {
         {true, true, true, {kDelayLeftSyncedId}, {70, 122}, "KNOB_145"},
         {true, false, true, {kDelayLeftId}, {70, 122}, "KNOB_145"},
@@ -90,6 +92,10 @@ TEST_P(MainPanelLayout, DelaySectionFollowsLinkAndSync)
             EXPECT_EQ(knob->getHeightOfOneImage(), look.sizeOf(c.strip).height);
             EXPECT_EQ(knob->getWidth(), look.sizeOf(c.strip).width);
             EXPECT_STREQ(knob->getDisplayName(), c.linked ? "Delay" : "Left Delay");
+            if (!c.linked)
+            {
+                EXPECT_EQ(knob->getTooltipText(), builtTooltip) << "unlinked, as built";
+            }
         }
         // The right knobs never move.
         EXPECT_EQ(knobAt(kDelayRightSyncedId).x, 166);
@@ -98,6 +104,8 @@ TEST_P(MainPanelLayout, DelaySectionFollowsLinkAndSync)
 
 TEST_P(MainPanelLayout, FeedbackLinkShowsOneLargeKnob)
 {
+    const std::string builtTooltip =
+        panel->knobContainer(kFeedbackLeftId)->getKnob()->getTooltipText();
     panel->updateFeedbackLink(true);
     EXPECT_FALSE(panel->knobContainer(kFeedbackRightId)->isVisible());
     EXPECT_FALSE(panel->imageView("FEEDBACK_LINK_DIVIDER")->isVisible());
@@ -111,6 +119,7 @@ TEST_P(MainPanelLayout, FeedbackLinkShowsOneLargeKnob)
     EXPECT_EQ(knobAt(kFeedbackLeftId).y, 160);
     EXPECT_EQ(panel->knobContainer(kFeedbackLeftId)->getKnob()->getHeightOfOneImage(),
               look.sizeOf("KNOB_114").height);
+    EXPECT_EQ(panel->knobContainer(kFeedbackLeftId)->getKnob()->getTooltipText(), builtTooltip);
 }
 
 struct EffectCase
@@ -138,6 +147,14 @@ TEST_P(MainPanelLayout, ModEffectShowsItsControlsAndMovesDepthAndRate)
          1248,
          1383},
         {1.0f, {kModDepthId, kModRateId, kModSyncedRateId}, false, false, 1173, 1323},
+        // A host's value between two effects shows the nearer one, which is the one playing.
+        {0.79f, {kModDepthId, kModRateId, kModSyncedRateId}, false, false, 1173, 1323},
+        {0.5f,
+         {kModIntensityId, kModDepthId, kModRateId, kModSyncedRateId},
+         false,
+         false,
+         1248,
+         1383},
     };
     for (const EffectCase& c : cases)
     {
@@ -167,7 +184,13 @@ TEST_P(MainPanelLayout, LfoSyncSwapsTheRateKnobs)
 
 TEST_P(MainPanelLayout, OutputModeShowsTheWidthOnlyForMidSide)
 {
-    for (const auto& [value, visible] : {std::pair{0.0f, false}, {0.5f, true}, {1.0f, false}})
+    // Between two modes, the nearer one is playing.
+    for (const auto& [value, visible] : {std::pair{0.0f, false},
+                                         {0.5f, true},
+                                         {1.0f, false},
+                                         {0.3f, true},
+                                         {0.74f, true},
+                                         {0.76f, false}})
     {
         panel->updateOutputMode(value);
         EXPECT_EQ(sliderVisible(kMsWidthId), visible) << value;
