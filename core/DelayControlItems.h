@@ -6,7 +6,8 @@
 
 // The stored items of the list controls whose items the code tells apart. The control table
 // lists these texts, and the enumerations below take their values from the texts' places, so
-// reordering a list moves every reader with it. Item i is the control's plain value i.
+// reordering a list moves every reader with it (and fails the check of the engine's order in the
+// plug-in until the engine follows). Item i is the control's plain value i.
 namespace DelayControlItems
 {
 inline constexpr const char* outputModes = "NORMAL,MIDSIDE,PINGPONG";
