@@ -56,11 +56,6 @@ bool CPlugIn::joystickChanged(float, float, float, float, float, float)
     return true;
 }
 
-bool CPlugIn::processSingleBuffer(const float*, float*, uint32_t, uint32_t, uint32_t)
-{
-    return true;
-}
-
 bool CPlugIn::processBuffers(float**, float**, uint32_t, uint32_t)
 {
     return true;

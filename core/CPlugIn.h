@@ -39,13 +39,12 @@ public:
     CPlugIn& operator=(const CPlugIn&) = delete;
 
     virtual bool prepareToProcess();
+    // Framework contract for products without wantsBufferProcessing; never reached here.
     virtual bool processFrame(const float* in, float* out, uint32_t inChannels,
                               uint32_t outChannels);
     virtual bool controlChanged(uint32_t controlId);
     virtual bool initialize();
     virtual bool joystickChanged(float a, float b, float c, float d, float acMix, float bdMix);
-    virtual bool processSingleBuffer(const float* in, float* out, uint32_t inChannels,
-                                     uint32_t outChannels, uint32_t count);
     virtual bool processBuffers(float** inputs, float** outputs, uint32_t channels,
                                 uint32_t frames);
     // processBuffers on 64-bit host buffers, for a plug-in that sets acceptsDoubleBuffers.
@@ -65,6 +64,7 @@ public:
     virtual void* guiMessage(GuiMessage* msg);
     // The text a control shows for a whole value instead of the number (a note value), or null.
     virtual const char* valueLabel(uint32_t controlId, int32_t value) const;
+    // Framework contract for products with hasAuxInput (a side chain); never reached here.
     virtual bool processAuxInput(AuxInputInfo* info);
 
     // Value writes. The plain value is limited to the control's range (NaN is ignored), stored in

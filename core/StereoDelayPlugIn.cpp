@@ -9,7 +9,6 @@
 #include "core/ControlCatalogue.h"
 #include "core/DenormalGuard.h"
 #include "core/RelaxedAtomic.h"
-#include "core/UserFolders.h"
 #include "dsp/NoteTables.h"
 
 namespace
@@ -91,18 +90,9 @@ StereoDelayPlugIn::StereoDelayPlugIn()
     initControls();
 
     pluginName = "MurmexDelay";
-    isSynth = false;
-    wantsAllMidi = false;
     wantsBufferProcessing = true;
     acceptsDoubleBuffers = true;
     hasCustomEditor = PlugInEditor::factory() != nullptr;
-    m_ctrlOutputMode = 0;
-    m_ctrlPower = 1;
-    hostTempo = 60.0;
-    editorScale = 0.0;
-
-    prefsFilePath = UserFolders::prefsFilePath();
-    presetsFolderPath = UserFolders::presetsFolderPath();
 }
 
 StereoDelayPlugIn::~StereoDelayPlugIn() = default;
@@ -196,35 +186,21 @@ bool StereoDelayPlugIn::prepareToProcess()
     return CPlugIn::prepareToProcess();
 }
 
+// Every reaction of the control table once, in table order, after the gliding controls have
+// been put straight at their targets: the engine then stands where the controls say.
 void StereoDelayPlugIn::applyAllControls()
 {
-    applySyncedDelays();
-    engine.setOutputMode(engineOutputMode(loadRelaxed(m_ctrlOutputMode)));
-    setupModulation();
-    engine.setLfoShape(static_cast<DelayEngine::LfoShape>(loadRelaxed(m_ctrlLFOWave)));
-    applyResonanceQ();
-    applyHighCut();
-    applyLowCut();
-    applyReverse();
-    applyFeedback();
-    engine.setWet(loadAsDouble(m_ctrlWetLevelPercent) / 100.0);
-    applyDiffusion();
-    applyDucking();
-    applyGate();
-    applyOverdrive();
-    engine.setOutputGain(decibelsToGain(loadRelaxed(m_ctrlOutputGain)));
-    engine.setInputGain(decibelsToGain(loadRelaxed(m_ctrlInputGain)));
-    applyModMix();
-    applySleep();
-    applyMidSideWidth();
-}
-
-bool StereoDelayPlugIn::processSingleBuffer(const float* in, float* out, uint32_t, uint32_t,
-                                            uint32_t count)
-{
-    if (in && out)
-        std::copy_n(in, count, out);
-    return true;
+    for (const SmoothedControl& control : smoothedControls())
+        if (control.glides(*this))
+            control.drive(*this, control.target(*this));
+    const std::span<const ControlDefinition> definitions = controlDefinitions();
+    for (auto row = definitions.begin(); row != definitions.end(); ++row)
+    {
+        const auto sameReaction = [row](const ControlDefinition& earlier)
+        { return earlier.reaction == row->reaction; };
+        if (row->reaction && std::none_of(definitions.begin(), row, sameReaction))
+            (this->*row->reaction)();
+    }
 }
 
 bool StereoDelayPlugIn::processBuffers(float** inputs, float** outputs, uint32_t channels,

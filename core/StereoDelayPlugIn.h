@@ -50,8 +50,6 @@ public:
 
     bool prepareToProcess() override;
     bool controlChanged(uint32_t controlId) override;
-    bool processSingleBuffer(const float* in, float* out, uint32_t inChannels, uint32_t outChannels,
-                             uint32_t count) override;
     bool processBuffers(float** inputs, float** outputs, uint32_t channels,
                         uint32_t frames) override;
     bool processDoubleBuffers(double** inputs, double** outputs, uint32_t channels,
@@ -80,8 +78,6 @@ public:
     ZarnikCore::DelayEngine engine;
     std::unique_ptr<PlugInEditor> editor; // the editor between its first message and close
     double hostTempo = 60.0;              // written by the audio thread, read with loadRelaxed
-    std::string prefsFilePath;
-    std::string presetsFolderPath;
     double editorScale = 0.0;
 
     // Raised by the audio thread for the editor's timer, which clears them when it has redrawn:

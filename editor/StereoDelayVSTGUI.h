@@ -116,6 +116,7 @@ private:
     float defaultScale = 0.6f;
     float contentScale = 1.0f;
     std::string prefsPath;
+    std::string presetsFolder;
     ControlMap controlMap;
     DelayEditorViews views;
     ValueDisplay display;

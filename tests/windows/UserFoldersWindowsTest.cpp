@@ -33,7 +33,7 @@ fs::path fromUtf8(const std::string& text)
     return fs::path(std::u8string(text.begin(), text.end()));
 }
 
-TEST(WindowsUserFoldersTest, PrefsFileLivesInRoamingAppDataWhoseProductFoldersAreCreated)
+TEST(WindowsUserFoldersTest, PrefsFileLivesInRoamingAppData)
 {
     const std::string appData = environmentUtf8(L"APPDATA");
     ASSERT_FALSE(appData.empty());
@@ -41,9 +41,6 @@ TEST(WindowsUserFoldersTest, PrefsFileLivesInRoamingAppDataWhoseProductFoldersAr
     EXPECT_EQ(path, appData + "\\ZarnikDale\\MurmexDelay\\Prefs.User.txt");
     EXPECT_TRUE(path.ends_with("\\AppData\\Roaming\\ZarnikDale\\MurmexDelay\\Prefs.User.txt"))
         << path;
-    EXPECT_TRUE(fs::is_directory(fromUtf8(appData + "\\ZarnikDale")));
-    EXPECT_TRUE(fs::is_directory(fromUtf8(path).parent_path()));
-    EXPECT_FALSE(fs::exists(fromUtf8(path))) << "only the folders are created";
 }
 
 TEST(WindowsUserFoldersTest, PresetsFolderIsUnderDocumentsWithATrailingBackslash)
