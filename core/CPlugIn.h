@@ -56,7 +56,6 @@ public:
     virtual bool pitchBendChanged(uint32_t channel, int32_t value, float normalized);
     virtual bool clockTick();
     virtual bool rawMidiMessage(uint8_t channel, uint8_t status, uint8_t data1, uint8_t data2);
-    virtual bool initControls();
     virtual bool hostMessage(int32_t type, HostMessage* msg);
     virtual bool linkedControlUpdates(uint32_t controlId, float value, ControlUpdateList* list,
                                       bool fromHost);
@@ -103,7 +102,7 @@ public:
     int32_t controlGranularity = 0;
     int32_t infiniteTail = 0;
     float latencySamples = 0.0f;
-    float tailMs = 0.0f;
+    float tailMs = 500.0f;
     std::array<std::string, kAssignableButtonCount> assignableButtonNames{"B1", "B2", "B3"};
     ControlRecord joystickX;
     ControlRecord joystickY;

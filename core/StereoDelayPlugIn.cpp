@@ -87,7 +87,7 @@ StereoDelayPlugIn::StereoDelayPlugIn()
 {
     for (const ControlDefinition& definition : controlDefinitions())
         reactionsById[definition.controlId] = definition.reaction;
-    initControls();
+    setUpControls();
 
     pluginName = "MurmexDelay";
     wantsBufferProcessing = true;
@@ -97,15 +97,12 @@ StereoDelayPlugIn::StereoDelayPlugIn()
 
 StereoDelayPlugIn::~StereoDelayPlugIn() = default;
 
-bool StereoDelayPlugIn::initControls()
+void StereoDelayPlugIn::setUpControls()
 {
-    if (!controlList.empty())
-        return true;
     const std::span<const ControlDefinition> definitions = controlDefinitions();
     for (size_t position = 0; position < definitions.size(); ++position)
         appendControl(definitions[position], position);
     finishControlSetup();
-    return true;
 }
 
 void StereoDelayPlugIn::appendControl(const ControlDefinition& definition, size_t position)
@@ -503,10 +500,6 @@ void* StereoDelayPlugIn::guiMessage(GuiMessage* msg)
         if (editor)
             editor->close();
         editor.reset();
-        return nullptr;
-    case kGuiMessageRefresh:
-        if (editor)
-            editor->refresh();
         return nullptr;
     case kGuiMessageValueChanged:
         if (editor)

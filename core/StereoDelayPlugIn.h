@@ -54,7 +54,6 @@ public:
                         uint32_t frames) override;
     bool processDoubleBuffers(double** inputs, double** outputs, uint32_t channels,
                               uint32_t frames) override;
-    bool initControls() override;
     void* guiMessage(GuiMessage* msg) override;
     // The note labels of the synced delay times and the synced LFO rate.
     const char* valueLabel(uint32_t controlId, int32_t value) const override;
@@ -131,6 +130,7 @@ private:
     static constexpr int32_t kMaxChunkFrames = ZarnikCore::DelayEngine::maxChunkFrames;
 
     PlugInEditor* ensureEditor();
+    void setUpControls();
     void appendControl(const ControlDefinition& definition, size_t position);
     void reactToHostTempo();
     // The engine computes in double precision; float and double host buffers share one path.
