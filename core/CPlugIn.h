@@ -113,7 +113,8 @@ public:
     ControlList controlList;
 
 protected:
-    // The framework's part of initControls, run after the derived class appended its controls.
+    // The framework's part of the control setup, run after the derived class appended its
+    // controls.
     void finishControlSetup();
 
 private:
