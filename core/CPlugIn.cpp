@@ -56,11 +56,6 @@ bool CPlugIn::joystickChanged(float, float, float, float, float, float)
     return true;
 }
 
-bool CPlugIn::processSingleBuffer(const float*, float*, uint32_t, uint32_t, uint32_t)
-{
-    return true;
-}
-
 bool CPlugIn::processBuffers(float**, float**, uint32_t, uint32_t)
 {
     return true;
@@ -102,11 +97,6 @@ bool CPlugIn::clockTick()
 }
 
 bool CPlugIn::rawMidiMessage(uint8_t, uint8_t, uint8_t, uint8_t)
-{
-    return true;
-}
-
-bool CPlugIn::initControls()
 {
     return true;
 }
@@ -352,18 +342,6 @@ void CPlugIn::collectMeters(HostMessage& msg)
 
 void CPlugIn::finishControlSetup()
 {
-    for (size_t button = 0; button < kAssignableButtonCount; ++button)
-    {
-        // Built apart and moved in: g++ 12 at -O2 warns falsely (-Wrestrict) when a literal is
-        // copied into an existing string.
-        std::string name("B");
-        name += std::to_string(button + 1);
-        assignableButtonNames[button] = std::move(name);
-    }
-    hasCustomEditor = true;
-    tailMs = 500.0f;
-    latencySamples = 0.0f;
-
     controlCount = static_cast<uint32_t>(controlList.size());
     // The axes follow the controls in the list.
     const auto setUpAxis =

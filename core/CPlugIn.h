@@ -39,13 +39,12 @@ public:
     CPlugIn& operator=(const CPlugIn&) = delete;
 
     virtual bool prepareToProcess();
+    // Framework contract for products without wantsBufferProcessing; never reached here.
     virtual bool processFrame(const float* in, float* out, uint32_t inChannels,
                               uint32_t outChannels);
     virtual bool controlChanged(uint32_t controlId);
     virtual bool initialize();
     virtual bool joystickChanged(float a, float b, float c, float d, float acMix, float bdMix);
-    virtual bool processSingleBuffer(const float* in, float* out, uint32_t inChannels,
-                                     uint32_t outChannels, uint32_t count);
     virtual bool processBuffers(float** inputs, float** outputs, uint32_t channels,
                                 uint32_t frames);
     // processBuffers on 64-bit host buffers, for a plug-in that sets acceptsDoubleBuffers.
@@ -57,7 +56,6 @@ public:
     virtual bool pitchBendChanged(uint32_t channel, int32_t value, float normalized);
     virtual bool clockTick();
     virtual bool rawMidiMessage(uint8_t channel, uint8_t status, uint8_t data1, uint8_t data2);
-    virtual bool initControls();
     virtual bool hostMessage(int32_t type, HostMessage* msg);
     virtual bool linkedControlUpdates(uint32_t controlId, float value, ControlUpdateList* list,
                                       bool fromHost);
@@ -65,6 +63,7 @@ public:
     virtual void* guiMessage(GuiMessage* msg);
     // The text a control shows for a whole value instead of the number (a note value), or null.
     virtual const char* valueLabel(uint32_t controlId, int32_t value) const;
+    // Framework contract for products with hasAuxInput (a side chain); never reached here.
     virtual bool processAuxInput(AuxInputInfo* info);
 
     // Value writes. The plain value is limited to the control's range (NaN is ignored), stored in
@@ -103,7 +102,7 @@ public:
     int32_t controlGranularity = 0;
     int32_t infiniteTail = 0;
     float latencySamples = 0.0f;
-    float tailMs = 0.0f;
+    float tailMs = 500.0f;
     std::array<std::string, kAssignableButtonCount> assignableButtonNames{"B1", "B2", "B3"};
     ControlRecord joystickX;
     ControlRecord joystickY;
@@ -114,7 +113,8 @@ public:
     ControlList controlList;
 
 protected:
-    // The framework's part of initControls, run after the derived class appended its controls.
+    // The framework's part of the control setup, run after the derived class appended its
+    // controls.
     void finishControlSetup();
 
 private:

@@ -99,12 +99,6 @@ std::optional<uint32_t> ControlCatalogue::positionOf(uint32_t id)
     return control ? std::optional<uint32_t>(control->position) : std::nullopt;
 }
 
-std::optional<uint32_t> ControlCatalogue::idAt(uint32_t position)
-{
-    const auto all = controls();
-    return position < all.size() ? std::optional<uint32_t>(all[position].id) : std::nullopt;
-}
-
 std::vector<std::string> ControlCatalogue::itemsOf(std::string_view enumList)
 {
     std::vector<std::string> items;

@@ -23,7 +23,6 @@ public:
     // Null when no control has this id (the assignable buttons have none).
     static const ControlDescription* byId(uint32_t id);
     static std::optional<uint32_t> positionOf(uint32_t id);
-    static std::optional<uint32_t> idAt(uint32_t position);
 
     // The items of a stored item list ("NORMAL,MIDSIDE,PINGPONG"), as shown: the switch states
     // stored as "SWITCH_OFF" and "SWITCH_ON" read "OFF" and "ON".

@@ -47,7 +47,7 @@ std::span<const StereoDelayPlugIn::ControlDefinition> StereoDelayPlugIn::control
         {kInputGainId, "Input Gain", "In Gain", "Units", "m_ctrlInputGain", normal, &P::m_ctrlInputGain, false, -12, 12, 0, nullptr, nullptr},
         {kSleepId, "Sleep", "Sleep", "dB", "m_ctrlSuspendThreshold", normal, &P::m_ctrlSuspendThreshold, false, -120, -30, -120, nullptr, &P::applySleep},
         {kOutputGainId, "Output Gain", "OutGain", "", "m_ctrlOutputGain", normal, &P::m_ctrlOutputGain, false, -12, 12, 0, nullptr, nullptr},
-        {kLinkDelayId, "Link Delay", "LinkDly", "", "m_ctrlDelayLink", toggle, &P::m_ctrlDelayLink, false, 0, 1, 1, onOff, &P::updateDelayTimes},
+        {kLinkDelayId, "Link Delay", "LinkDly", "", "m_ctrlDelayLink", toggle, &P::m_ctrlDelayLink, false, 0, 1, 1, onOff, &P::applySyncedDelays},
         {kLinkFeedbackId, "Link FB", "Link FB", "", "m_ctrlFeedbackLink", toggle, &P::m_ctrlFeedbackLink, false, 0, 1, 1, onOff, &P::applyFeedback},
         {kModPowerId, "Mod Power", "ModPwr", "", "m_ctrlEffectPower", toggle, &P::m_ctrlEffectPower, false, 0, 1, 0, onOff, &P::setupModulation},
         {kPowerId, "Power", "Power", "", "m_ctrlPower", toggle, &P::m_ctrlPower, false, 0, 1, 1, onOff, nullptr},

@@ -25,8 +25,6 @@ public:
     virtual bool open(GuiMessage& msg) = 0;
     // Message 7.
     virtual void close() = 0;
-    // Message 12: redraw the LFO picture and everything else from the plug-in's state.
-    virtual void refresh() = 0;
     // Message 13: the host's parameter at list position index has this normalized value.
     virtual void parameterChanged(int32_t index, double normalized) = 0;
     virtual void setPresetName(const std::string& name) = 0;

@@ -44,14 +44,9 @@ struct HostMessage
 
 enum GuiMessageCode : int32_t
 {
-    kGuiMessageEditorOpened = 0,
-    kGuiMessageEditorClosing = 1,
-    kGuiMessageTimerPing = 2,
-    kGuiMessageCreateCustomView = 3,
     kGuiMessageQuerySize = 5,
     kGuiMessageOpenEditor = 6,
     kGuiMessageCloseEditor = 7,
-    kGuiMessageRefresh = 12,
     kGuiMessageValueChanged = 13,
 };
 

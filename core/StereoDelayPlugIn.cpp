@@ -10,7 +10,6 @@
 #include "core/DelayControlItems.h"
 #include "core/DenormalGuard.h"
 #include "core/RelaxedAtomic.h"
-#include "core/UserFolders.h"
 #include "dsp/NoteTables.h"
 
 namespace
@@ -117,34 +116,22 @@ StereoDelayPlugIn::StereoDelayPlugIn()
 {
     for (const ControlDefinition& definition : controlDefinitions())
         reactionsById[definition.controlId] = definition.reaction;
-    initControls();
+    setUpControls();
 
     pluginName = "MurmexDelay";
-    isSynth = false;
-    wantsAllMidi = false;
     wantsBufferProcessing = true;
     acceptsDoubleBuffers = true;
     hasCustomEditor = PlugInEditor::factory() != nullptr;
-    m_ctrlOutputMode = 0;
-    m_ctrlPower = 1;
-    hostTempo = 60.0;
-    editorScale = 0.0;
-
-    prefsFilePath = UserFolders::prefsFilePath();
-    presetsFolderPath = UserFolders::presetsFolderPath();
 }
 
 StereoDelayPlugIn::~StereoDelayPlugIn() = default;
 
-bool StereoDelayPlugIn::initControls()
+void StereoDelayPlugIn::setUpControls()
 {
-    if (!controlList.empty())
-        return true;
     const std::span<const ControlDefinition> definitions = controlDefinitions();
     for (size_t position = 0; position < definitions.size(); ++position)
         appendControl(definitions[position], position);
     finishControlSetup();
-    return true;
 }
 
 void StereoDelayPlugIn::appendControl(const ControlDefinition& definition, size_t position)
@@ -225,35 +212,21 @@ bool StereoDelayPlugIn::prepareToProcess()
     return CPlugIn::prepareToProcess();
 }
 
+// Every reaction of the control table once, in table order, after the gliding controls have
+// been put straight at their targets: the engine then stands where the controls say.
 void StereoDelayPlugIn::applyAllControls()
 {
-    applySyncedDelays();
-    engine.setOutputMode(engineOutputMode(loadRelaxed(m_ctrlOutputMode)));
-    setupModulation();
-    engine.setLfoShape(static_cast<DelayEngine::LfoShape>(loadRelaxed(m_ctrlLFOWave)));
-    applyResonanceQ();
-    applyHighCut();
-    applyLowCut();
-    applyReverse();
-    applyFeedback();
-    engine.setWet(loadAsDouble(m_ctrlWetLevelPercent) / 100.0);
-    applyDiffusion();
-    applyDucking();
-    applyGate();
-    applyOverdrive();
-    engine.setOutputGain(decibelsToGain(loadRelaxed(m_ctrlOutputGain)));
-    engine.setInputGain(decibelsToGain(loadRelaxed(m_ctrlInputGain)));
-    applyModMix();
-    applySleep();
-    applyMidSideWidth();
-}
-
-bool StereoDelayPlugIn::processSingleBuffer(const float* in, float* out, uint32_t, uint32_t,
-                                            uint32_t count)
-{
-    if (in && out)
-        std::copy_n(in, count, out);
-    return true;
+    for (const SmoothedControl& control : smoothedControls())
+        if (control.glides(*this))
+            control.drive(*this, control.target(*this));
+    const std::span<const ControlDefinition> definitions = controlDefinitions();
+    for (auto row = definitions.begin(); row != definitions.end(); ++row)
+    {
+        const auto sameReaction = [row](const ControlDefinition& earlier)
+        { return earlier.reaction == row->reaction; };
+        if (row->reaction && std::none_of(definitions.begin(), row, sameReaction))
+            (this->*row->reaction)();
+    }
 }
 
 bool StereoDelayPlugIn::processBuffers(float** inputs, float** outputs, uint32_t channels,
@@ -556,10 +529,6 @@ void* StereoDelayPlugIn::guiMessage(GuiMessage* msg)
         if (editor)
             editor->close();
         editor.reset();
-        return nullptr;
-    case kGuiMessageRefresh:
-        if (editor)
-            editor->refresh();
         return nullptr;
     case kGuiMessageValueChanged:
         if (editor)

@@ -50,13 +50,10 @@ public:
 
     bool prepareToProcess() override;
     bool controlChanged(uint32_t controlId) override;
-    bool processSingleBuffer(const float* in, float* out, uint32_t inChannels, uint32_t outChannels,
-                             uint32_t count) override;
     bool processBuffers(float** inputs, float** outputs, uint32_t channels,
                         uint32_t frames) override;
     bool processDoubleBuffers(double** inputs, double** outputs, uint32_t channels,
                               uint32_t frames) override;
-    bool initControls() override;
     void* guiMessage(GuiMessage* msg) override;
     // The note labels of the synced delay times and the synced LFO rate.
     const char* valueLabel(uint32_t controlId, int32_t value) const override;
@@ -80,8 +77,6 @@ public:
     ZarnikCore::DelayEngine engine;
     std::unique_ptr<PlugInEditor> editor; // the editor between its first message and close
     double hostTempo = 60.0;              // written by the audio thread, read with loadRelaxed
-    std::string prefsFilePath;
-    std::string presetsFolderPath;
     double editorScale = 0.0;
 
     // Raised by the audio thread for the editor's timer, which clears them when it has redrawn:
@@ -135,6 +130,7 @@ private:
     static constexpr int32_t kMaxChunkFrames = ZarnikCore::DelayEngine::maxChunkFrames;
 
     PlugInEditor* ensureEditor();
+    void setUpControls();
     void appendControl(const ControlDefinition& definition, size_t position);
     void reactToHostTempo();
     // The engine computes in double precision; float and double host buffers share one path.

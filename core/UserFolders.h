@@ -8,8 +8,8 @@
 class UserFolders
 {
 public:
-    // Full path of "Prefs.User.txt" in the user's settings folder; the two product folders
-    // above it are created.
+    // Full path of "Prefs.User.txt" in the user's settings folder; nothing is created here
+    // (the file's writer makes its folders).
     static std::string prefsFilePath();
     // The user's preset folder with a trailing separator; not created here.
     static std::string presetsFolderPath();

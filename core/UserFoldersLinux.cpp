@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
-#include <system_error>
 
 namespace
 {
@@ -79,12 +78,8 @@ std::string UserFolders::prefsFilePath()
     const std::string config = configHome();
     if (config.empty())
         return {};
-    const std::filesystem::path productFolder =
-        std::filesystem::path(config) / kVendorFolder / kProductFolder;
-    // A missing folder only means the preferences cannot be written later.
-    std::error_code ignored;
-    std::filesystem::create_directories(productFolder, ignored);
-    return (productFolder / "Prefs.User.txt").string();
+    return (std::filesystem::path(config) / kVendorFolder / kProductFolder / "Prefs.User.txt")
+        .string();
 }
 
 std::string UserFolders::presetsFolderPath()

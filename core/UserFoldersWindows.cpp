@@ -41,11 +41,7 @@ std::string UserFolders::prefsFilePath()
     std::wstring folder = knownFolder(FOLDERID_RoamingAppData);
     if (folder.empty())
         return {};
-    // An existing folder is fine; any other failure only means the file cannot be written.
-    folder.append(L"\\").append(kVendorFolder);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    folder.append(L"\\").append(kProductFolder);
-    CreateDirectoryW(folder.c_str(), nullptr);
+    folder.append(L"\\").append(kVendorFolder).append(L"\\").append(kProductFolder);
     return toUtf8(folder + L"\\Prefs.User.txt");
 }
 

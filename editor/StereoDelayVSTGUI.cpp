@@ -6,6 +6,7 @@
 #include "core/IEditorHostView.h"
 #include "core/PlugInBundle.h"
 #include "core/StereoDelayPlugIn.h"
+#include "core/UserFolders.h"
 #include "editor/HostRunLoopAdapter.h"
 #include "editor/display/TextEntryParser.h"
 #include "editor/kit/CFrame.h"
@@ -27,13 +28,11 @@
 #include "userfiles/EditorZoom.h"
 #include "userfiles/FactoryBank.h"
 #include "userfiles/PreferencesFile.h"
-#include "userfiles/TextFile.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr int32_t kFadeOutTicks = 60;
 constexpr float kBrightnessAlphaStep = 0.02f;
 
 StereoDelayVSTGUI::WindowOpener& windowOpener()
@@ -96,8 +95,9 @@ bool StereoDelayVSTGUI::open(CPlugIn* hostPlugIn, GuiMessage& message)
     hostView = static_cast<IEditorHostView*>(message.editorView);
     // A system-wide installation cannot reach the user's home; the editor brings the factory
     // presets there, before the preset browser lists them.
-    FactoryBank::installInto(PlugInBundle::factoryPresetsFolder(), delay.presetsFolderPath);
-    prefsPath = delay.prefsFilePath;
+    presetsFolder = UserFolders::presetsFolderPath();
+    FactoryBank::installInto(PlugInBundle::factoryPresetsFolder(), presetsFolder);
+    prefsPath = UserFolders::prefsFilePath();
     loadPreferences();
     if (delay.editorScale > 0.0)
         defaultScale = static_cast<float>(delay.editorScale);
@@ -193,8 +193,7 @@ void StereoDelayVSTGUI::rebuildEditor(int32_t width, int32_t height)
 
     const ZDGUILook look(scale, helper, helper, contentScale);
     DelayFrameLayout layout(look, this, greyBorder);
-    layout.setPresetSource(delay.presetsFolderPath,
-                           [this](const std::string& name) { loadPreset(name); });
+    layout.setPresetSource(presetsFolder, [this](const std::string& name) { loadPreset(name); });
     views = layout.build(*frame, controlMap);
     display.attach(views.display);
     if (views.display)
@@ -612,14 +611,13 @@ void StereoDelayVSTGUI::loadPreferences()
     views.optionsDialog->setOptions(options);
 }
 
+// Before the views exist there is nothing to write: the load that follows their build rewrites
+// a short file from the dialog. A failed write leaves the old file whole; the next change
+// tries again.
 void StereoDelayVSTGUI::savePreferences()
 {
-    if (prefsPath.empty())
-        return;
-    if (views.optionsDialog)
+    if (!prefsPath.empty() && views.optionsDialog)
         PreferencesFile::writeFile(prefsPath, preferencesOf(views.optionsDialog->getOptions()));
-    else
-        TextFile::write(prefsPath, "");
 }
 
 // --- Timer and mouse --------------------------------------------------------------------------

@@ -46,9 +46,10 @@ public:
     void answerSize(GuiMessage& msg) override;
     bool open(GuiMessage& msg) override;
     void close() override;
-    void refresh() override;
     void parameterChanged(int32_t index, double normalized) override;
     void setPresetName(const std::string& name) override;
+    // Redraws the LFO picture and everything else from the plug-in's state (after a preset).
+    void refresh();
 
     bool open(CPlugIn* hostPlugIn, GuiMessage& message) override;
     void onTimer() override;
@@ -116,6 +117,7 @@ private:
     float defaultScale = 0.6f;
     float contentScale = 1.0f;
     std::string prefsPath;
+    std::string presetsFolder;
     ControlMap controlMap;
     DelayEditorViews views;
     ValueDisplay display;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-// The plug-in creates its settings folders on construction; keep them out of the real home.
+// The editor and the tools write per-user files; keep them out of the real home.
 // Windows known folders cannot be redirected this way; the Windows tests run in a throwaway
 // wine prefix instead.
 #ifndef _WIN32

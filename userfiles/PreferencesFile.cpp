@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -93,5 +95,9 @@ std::string PreferencesFile::toText(const EditorPreferences& preferences)
 
 bool PreferencesFile::writeFile(const std::string& path, const EditorPreferences& preferences)
 {
-    return TextFile::write(path, toText(preferences));
+    // The settings folders are made by the first write, not before: a plug-in that never
+    // opens its editor leaves no trace in the user's home.
+    std::error_code error;
+    std::filesystem::create_directories(TextFile::nativePath(path).parent_path(), error);
+    return !error && TextFile::write(path, toText(preferences));
 }

@@ -32,5 +32,7 @@ public:
     static PreferencesReadResult readFile(const std::string& path);
 
     static std::string toText(const EditorPreferences& preferences);
+    // Replaces the file whole, making its folders first; false when it could not, the old
+    // file then left as it was.
     static bool writeFile(const std::string& path, const EditorPreferences& preferences);
 };

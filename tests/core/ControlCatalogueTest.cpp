@@ -34,7 +34,6 @@ TEST(ControlCatalogue, AgreesWithThePlugInsControlRecords)
                   record.dataType == kControlDataEnum);
         EXPECT_EQ(control.isSwitch, record.controlType == kControlTypeSwitch);
         EXPECT_EQ(ControlCatalogue::positionOf(record.controlId), position);
-        EXPECT_EQ(ControlCatalogue::idAt(position), record.controlId);
     }
 }
 
@@ -42,7 +41,6 @@ TEST(ControlCatalogue, LooksUpOnlyRealControls)
 {
     EXPECT_EQ(ControlCatalogue::byId(kAssignableButton1Id), nullptr);
     EXPECT_EQ(ControlCatalogue::positionOf(6), std::nullopt) << "no control has id 6";
-    EXPECT_EQ(ControlCatalogue::idAt(36), std::nullopt);
     ASSERT_NE(ControlCatalogue::byId(kDelayRightId), nullptr);
     EXPECT_EQ(ControlCatalogue::byId(kDelayRightId)->position, 24u);
 }

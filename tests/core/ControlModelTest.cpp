@@ -36,12 +36,8 @@ constexpr uint32_t kMeterId = 25;
 class RecordingPlugIn : public CPlugIn
 {
 public:
-    RecordingPlugIn() { initControls(); }
-
-    bool initControls() override
+    RecordingPlugIn()
     {
-        if (!controlList.empty())
-            return true;
         addControl(kIndexId, kControlDataInt, 0, 29).boundInt = &index;
         addControl(kModeId, kControlDataEnum, 0, 2).boundEnum = &mode;
         addControl(kLevelId, kControlDataFloat, -12, 12).boundFloat = &level;
@@ -52,7 +48,6 @@ public:
         meter.controlType = kControlTypeMeter;
         meter.meterSource = &meterValue;
         finishControlSetup();
-        return true;
     }
 
     bool controlChanged(uint32_t controlId) override
@@ -244,19 +239,13 @@ TEST(ControlModel, ControlListKeepsOrderAndRemovesById)
     EXPECT_TRUE(list.empty());
 }
 
-TEST(ControlModel, FrameworkSetupGivesButtonsPresetsJoystickAndTail)
+// Hosts publish the two joystick axes right after a product's controls, whatever their number.
+TEST(ControlModel, FrameworkSetupPutsTheJoystickAxesAfterTheControls)
 {
     RecordingPlugIn plugIn;
-    EXPECT_EQ(plugIn.assignableButtonNames[2], "B3");
-    EXPECT_EQ(plugIn.presetNames[0], "Factory Preset");
-    EXPECT_EQ(plugIn.presetNames[15], "");
-    EXPECT_TRUE(plugIn.hasCustomEditor);
-    EXPECT_EQ(plugIn.tailMs, 500.0f);
-    EXPECT_EQ(plugIn.joystickX.controlId, kJoystickXControlId);
-    EXPECT_EQ(plugIn.joystickX.uiIndex, kControlCount) << "the axes follow the controls";
+    EXPECT_EQ(plugIn.joystickX.uiIndex, kControlCount);
     EXPECT_EQ(plugIn.joystickY.uiIndex, kControlCount + 1);
-    EXPECT_STREQ(plugIn.joystickY.name, "MIDI JS Y");
-    EXPECT_TRUE(plugIn.joystickX.auxFlag);
+    EXPECT_EQ(plugIn.findControlById(kJoystickYControlId), nullptr) << "axes are not controls";
 }
 
 TEST(HostMessages, TimeInformationIsCopiedWhole)

@@ -54,8 +54,6 @@ TEST(DelayControlList, HoldsThe36ControlsWithConsistentRecords)
         EXPECT_TRUE(names.insert(control.name).second) << "duplicate name";
         EXPECT_LT(control.controlId, static_cast<uint32_t>(kAssignableButton1Id));
         EXPECT_LT(control.minValue, control.maxValue);
-        EXPECT_EQ(std::string(control.variableName).rfind("m_ctrl", 0), 0u);
-        EXPECT_EQ(control.displayPrecision, 2u);
         EXPECT_FALSE(control.logScale);
 
         const float defaultValue = static_cast<float>(control.presetValues[0]);
@@ -65,7 +63,6 @@ TEST(DelayControlList, HoldsThe36ControlsWithConsistentRecords)
 
         const bool isSwitch = control.controlType == kControlTypeSwitch;
         EXPECT_EQ(isSwitch, position >= 32) << "the four switches close the list";
-        EXPECT_EQ(control.displayFlag, isSwitch ? 0 : 1);
         if (control.dataType == kControlDataEnum)
             EXPECT_EQ(listEntryCount(control.enumList), control.maxValue + 1);
         else
@@ -118,22 +115,6 @@ TEST(DelayControlList, SpotChecksOfPositionsIdsRangesAndTexts)
     }
     EXPECT_STREQ(plugIn.controlArray[3]->enumList, "NORMAL,MIDSIDE,PINGPONG");
     EXPECT_STREQ(plugIn.controlArray[9]->enumList, "LPF,NOTCH,HPF,PHASER,CHORUS,VOLUME");
-}
-
-TEST(DelayPlugIn, ConstructionSetsTheConfigurationAndASecondControlSetupAddsNothing)
-{
-    StereoDelayPlugIn plugIn;
-    EXPECT_EQ(plugIn.pluginName, "MurmexDelay");
-    EXPECT_TRUE(plugIn.wantsBufferProcessing);
-    EXPECT_FALSE(plugIn.isSynth);
-    // Without an editor library (as here) there is no editor of its own to offer.
-    EXPECT_FALSE(plugIn.hasCustomEditor);
-    EXPECT_EQ(plugIn.tailMs, 500.0f);
-    EXPECT_EQ(plugIn.latencySamples, 0.0f);
-    EXPECT_EQ(plugIn.hostTempo, 60.0);
-    EXPECT_EQ(plugIn.editor, nullptr);
-    EXPECT_TRUE(plugIn.initControls());
-    EXPECT_EQ(plugIn.controlList.size(), 36u);
 }
 
 TEST(DelayPlugIn, EditorMessagesAreAnsweredWithNoEditorYet)

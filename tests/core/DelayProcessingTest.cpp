@@ -3,7 +3,6 @@
 // values from outside that must not break the echo buffers.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 
@@ -223,15 +222,6 @@ TEST(DelayProcessing, ProcessingLeavesTheCallersFloatingPointModeAsItWas)
     EXPECT_EQ(_mm_getcsr() & ~0x3Fu, modeBefore);
 }
 #endif
-
-TEST(DelayProcessing, SingleBufferHookPassesTheInputThrough)
-{
-    StereoDelayPlugIn plugIn;
-    const float in[] = {0.25f, -0.5f, 1.0f};
-    float out[3] = {};
-    EXPECT_TRUE(plugIn.processSingleBuffer(in, out, 1, 1, 3));
-    EXPECT_EQ(std::memcmp(in, out, sizeof in), 0);
-}
 
 TEST(DelayProcessing, DeferredWritesTakeEffectAtTheNextBlock)
 {

@@ -36,7 +36,6 @@ public:
         return activeLog->openSucceeds;
     }
     void close() override { activeLog->calls.push_back("close"); }
-    void refresh() override { activeLog->calls.push_back("refresh"); }
     void parameterChanged(int32_t index, double normalized) override
     {
         activeLog->calls.push_back("value " + std::to_string(index) + " " +
@@ -92,13 +91,12 @@ TEST_F(EditorHook, MessagesReachTheEditorFromSizeQueryToClose)
     plugIn.currentPresetName = "Wide Echo*";
     EXPECT_NE(send(plugIn, kGuiMessageOpenEditor), nullptr);
     send(plugIn, kGuiMessageValueChanged);
-    send(plugIn, kGuiMessageRefresh);
     send(plugIn, kGuiMessageCloseEditor);
     EXPECT_EQ(plugIn.editor, nullptr);
-    send(plugIn, kGuiMessageRefresh); // closed: dropped
+    send(plugIn, kGuiMessageValueChanged); // closed: dropped
 
-    const std::vector<std::string> expected{
-        "size", "open", "preset Wide Echo*", "value 6 0.250000", "refresh", "close"};
+    const std::vector<std::string> expected{"size", "open", "preset Wide Echo*", "value 6 0.250000",
+                                            "close"};
     EXPECT_EQ(log.calls, expected);
     EXPECT_EQ(log.destroyed, 1);
 }

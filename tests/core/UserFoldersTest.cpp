@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The per-user folders, computed from a temporary home and XDG variables on real folders.
+// The per-user folders, computed from a temporary home and XDG variables on real folders, and
+// the plug-in object, which leaves that home alone.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/StereoDelayPlugIn.h"
 #include "core/UserFolders.h"
 
 namespace
@@ -54,14 +56,13 @@ protected:
     fs::path home;
 };
 
-TEST_F(UserFoldersTest, PrefsFileLivesInTheConfigFolderWhoseFoldersAreCreated)
+TEST_F(UserFoldersTest, PrefsFileLivesInTheConfigFolderWhichIsNotCreatedHere)
 {
     ScopedVariable homeVariable("HOME", home.c_str());
     ScopedVariable configVariable("XDG_CONFIG_HOME", nullptr);
     const std::string path = UserFolders::prefsFilePath();
     EXPECT_EQ(path, (home / ".config/ZarnikDale/MurmexDelay/Prefs.User.txt").string());
-    EXPECT_TRUE(fs::is_directory(home / ".config/ZarnikDale/MurmexDelay"));
-    EXPECT_FALSE(fs::exists(path)) << "only the folders are created";
+    EXPECT_TRUE(fs::is_empty(home)) << "the preferences' writer makes the folders";
 }
 
 TEST_F(UserFoldersTest, ConfigHomeVariableWinsAndRelativeValuesAreIgnored)
@@ -71,7 +72,6 @@ TEST_F(UserFoldersTest, ConfigHomeVariableWinsAndRelativeValuesAreIgnored)
         ScopedVariable configVariable("XDG_CONFIG_HOME", (home / "settings").c_str());
         EXPECT_EQ(UserFolders::prefsFilePath(),
                   (home / "settings/ZarnikDale/MurmexDelay/Prefs.User.txt").string());
-        EXPECT_TRUE(fs::is_directory(home / "settings/ZarnikDale/MurmexDelay"));
     }
     ScopedVariable relativeConfig("XDG_CONFIG_HOME", "relative/settings");
     EXPECT_EQ(UserFolders::prefsFilePath(),
@@ -115,5 +115,17 @@ TEST_F(UserFoldersTest, UserDirsFileIsReadFromTheConfigHomeVariable)
     fs::create_directories(home / "cfg");
     std::ofstream(home / "cfg/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"/data/docs\"\n";
     EXPECT_EQ(UserFolders::presetsFolderPath(), "/data/docs/ZarnikDale/MurmexDelay/Presets/");
+}
+// The settings and preset folders are the editor's; a host that only processes audio must not
+// find them made in the user's home.
+TEST_F(UserFoldersTest, ThePlugInObjectLeavesTheHomeUntouched)
+{
+    ScopedVariable homeVariable("HOME", home.c_str());
+    ScopedVariable configVariable("XDG_CONFIG_HOME", nullptr);
+    ScopedVariable documentsVariable("XDG_DOCUMENTS_DIR", nullptr);
+    StereoDelayPlugIn plugIn;
+    plugIn.sampleRate = 48000;
+    ASSERT_TRUE(plugIn.prepareToProcess());
+    EXPECT_TRUE(fs::is_empty(home));
 }
 } // namespace

@@ -29,7 +29,6 @@ public:
         return true;
     }
     void close() override {}
-    void refresh() override {}
     void parameterChanged(int32_t, double) override {}
     void setPresetName(const std::string&) override {}
 };

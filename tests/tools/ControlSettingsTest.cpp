@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/render/ControlSettings.h"
+#include "tools/common/ControlSettings.h"
 
 #include "tests/tools/ControlFixtures.h"
 

@@ -3,6 +3,7 @@
 #include "tools/render/AudioFile.h"
 #include "tools/render/AudioFileWriter.h"
 
+#include "tests/tools/ProgramRun.h"
 #include "tests/tools/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,26 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
 
 namespace
 {
-struct RunResult
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quotedForShell(const std::string& argument)
-{
-    std::string quoted = "'";
-    for (const char c : argument)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string readText(const std::string& path)
 {
     std::ifstream file(path);
@@ -45,20 +30,9 @@ std::string readText(const std::string& path)
 class RenderCommandLine : public testing::Test
 {
 protected:
-    RunResult run(const std::vector<std::string>& arguments) const
+    static ProgramRun run(const std::vector<std::string>& arguments)
     {
-        std::string command = quotedForShell(MURMEX_RENDER_PATH);
-        for (const auto& argument : arguments)
-            command += " " + quotedForShell(argument);
-        const std::string outPath = logs.file("stdout.txt");
-        const std::string errPath = logs.file("stderr.txt");
-        command += " >" + quotedForShell(outPath) + " 2>" + quotedForShell(errPath);
-        const int status = std::system(command.c_str());
-        RunResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readText(outPath);
-        result.err = readText(errPath);
-        return result;
+        return ProgramRun::run(MURMEX_RENDER_PATH, arguments);
     }
 
     static AudioBuffer readAudio(const std::string& path)
@@ -78,7 +52,6 @@ protected:
     }
 
     TemporaryFolder folder;
-    TemporaryFolder logs;
 };
 
 TEST_F(RenderCommandLine, ImpulseEchoesAfterTheLeftDelay)

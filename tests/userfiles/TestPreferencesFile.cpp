@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -72,13 +74,25 @@ TEST(PreferencesFile, LineRules)
     }
 }
 
-TEST(PreferencesFile, RoundTripThroughARealFile)
+class PreferencesFileOnDisk : public ::testing::Test
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("murmex-prefs-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "Prefs.User.txt").string();
+protected:
+    void SetUp() override
+    {
+        folder =
+            std::filesystem::temp_directory_path() / ("murmex-prefs-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
 
+    std::filesystem::path folder;
+};
+
+// The settings folders do not exist before the first write, which makes them.
+TEST_F(PreferencesFileOnDisk, FirstWriteMakesTheFoldersAndReadsBack)
+{
+    const std::string path = (folder / "config" / "Vendor" / "Product" / "Prefs.User.txt").string();
     EXPECT_EQ(PreferencesFile::readFile(path).status, PreferencesReadStatus::cannotOpen);
     EditorPreferences written;
     written.defaultSize = 5;
@@ -88,6 +102,20 @@ TEST(PreferencesFile, RoundTripThroughARealFile)
     const PreferencesReadResult read = PreferencesFile::readFile(path);
     ASSERT_EQ(read.status, PreferencesReadStatus::ok);
     EXPECT_EQ(valuesOf(read.preferences), valuesOf(written));
-    EXPECT_FALSE(PreferencesFile::writeFile((folder / "no" / "such" / "file").string(), written));
-    std::filesystem::remove_all(folder);
+}
+
+// A folder that cannot be made (a file stands in its place) fails the write and leaves nothing,
+// not even an empty file.
+TEST_F(PreferencesFileOnDisk, AnUnmakeableFolderFailsAndLeavesNoFile)
+{
+    std::ofstream(folder / "blocked") << "a file, not a folder";
+    for (const auto& path :
+         {folder / "blocked" / "Prefs.User.txt", folder / "blocked" / "deeper" / "Prefs.User.txt"})
+    {
+        EXPECT_FALSE(PreferencesFile::writeFile(path.string(), EditorPreferences{})) << path;
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
 }

@@ -2,6 +2,7 @@
 // The Windows per-user folders, and file names outside the system code page carried as UTF-8
 // from the folder query to the file on disk.
 #include "core/UserFolders.h"
+#include "userfiles/PreferencesFile.h"
 #include "userfiles/PresetReader.h"
 #include "userfiles/TextFile.h"
 
@@ -18,22 +19,22 @@ namespace
 {
 namespace fs = std::filesystem;
 
+std::string utf8Of(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string environmentUtf8(const wchar_t* name)
 {
     wchar_t value[32768];
     const DWORD length = GetEnvironmentVariableW(name, value, 32768);
     if (length == 0 || length >= 32768)
         return {};
-    const std::u8string text = fs::path(value).u8string();
-    return std::string(text.begin(), text.end());
+    return utf8Of(fs::path(value));
 }
 
-fs::path fromUtf8(const std::string& text)
-{
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-TEST(WindowsUserFoldersTest, PrefsFileLivesInRoamingAppDataWhoseProductFoldersAreCreated)
+TEST(WindowsUserFoldersTest, PrefsFileLivesInRoamingAppData)
 {
     const std::string appData = environmentUtf8(L"APPDATA");
     ASSERT_FALSE(appData.empty());
@@ -41,9 +42,6 @@ TEST(WindowsUserFoldersTest, PrefsFileLivesInRoamingAppDataWhoseProductFoldersAr
     EXPECT_EQ(path, appData + "\\ZarnikDale\\MurmexDelay\\Prefs.User.txt");
     EXPECT_TRUE(path.ends_with("\\AppData\\Roaming\\ZarnikDale\\MurmexDelay\\Prefs.User.txt"))
         << path;
-    EXPECT_TRUE(fs::is_directory(fromUtf8(appData + "\\ZarnikDale")));
-    EXPECT_TRUE(fs::is_directory(fromUtf8(path).parent_path()));
-    EXPECT_FALSE(fs::exists(fromUtf8(path))) << "only the folders are created";
 }
 
 TEST(WindowsUserFoldersTest, PresetsFolderIsUnderDocumentsWithATrailingBackslash)
@@ -61,8 +59,7 @@ TEST(WindowsUserFoldersTest, FileNamesOutsideTheCodePageSurviveAsUtf8)
     const fs::path folder = fs::temp_directory_path() / L"murmex-\u03A9\u65E5\u672C-\u00FC";
     fs::create_directories(folder);
     const fs::path file = folder / L"Prefs.User.txt";
-    const std::u8string utf8 = file.u8string();
-    const std::string path(utf8.begin(), utf8.end());
+    const std::string path = utf8Of(file);
 
     const std::string text = "written through a UTF-8 path\r\n";
     ASSERT_TRUE(TextFile::write(path, text));
@@ -71,6 +68,10 @@ TEST(WindowsUserFoldersTest, FileNamesOutsideTheCodePageSurviveAsUtf8)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(wide), {}), text);
     wide.close();
     EXPECT_NE(PresetReader::readFile(path).status, PresetReadStatus::cannotOpen);
+    // The preferences' writer makes a missing settings folder under its wide name too.
+    const fs::path nested = folder / L"\u03A9-settings" / L"Prefs.User.txt";
+    ASSERT_TRUE(PreferencesFile::writeFile(utf8Of(nested), EditorPreferences{}));
+    EXPECT_TRUE(fs::is_regular_file(nested));
     fs::remove_all(folder);
 }
 

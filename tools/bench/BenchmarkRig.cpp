@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/bench/BenchmarkRig.h"
 
-#include "tools/render/ControlSettings.h"
+#include "tools/common/ControlSettings.h"
 #include "tools/render/SignalGenerator.h"
 
 #include <cmath>

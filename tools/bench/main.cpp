@@ -13,6 +13,7 @@
 #include "tools/bench/BenchmarkTable.h"
 #include "tools/bench/HostPathRig.h"
 #include "tools/bench/ReferenceStereoDelay.h"
+#include "tools/common/BenchmarkCommandLine.h"
 #include "tools/render/ClapPluginRenderer.h"
 #include "tools/render/SignalGenerator.h"
 
@@ -26,6 +27,11 @@
 
 namespace
 {
+constexpr const char* kUsage =
+    "usage: murmex-bench [--quick] [Google Benchmark flags]\n"
+    "The cost of processing per stereo frame at 48 kHz, case by case, beside a bare stereo\n"
+    "delay loop; then the host paths in blocks of 256 (plug-in object, built VST3 bundle and\n"
+    ".clap). --quick runs each case briefly.\n";
 constexpr double warmUpSeconds = 2.0;
 constexpr int32_t hostBlockFrames = 256;
 
@@ -213,8 +219,7 @@ int main(int argc, char** argv)
     if (quick != arguments.end())
         *quick = quickMinTime;
     int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+    if (!BenchmarkCommandLine::initialize(count, arguments.data(), kUsage))
         return 1;
     const auto order = registerCases();
     CollectingReporter reporter;

@@ -8,6 +8,7 @@
 #include "editor/kit/CFrame.h"
 #include "editor/kit/platform/headless/HeadlessWindow.h"
 #include "editor/views/ZDGUIScoreboardDisplay.h"
+#include "tools/common/BenchmarkCommandLine.h"
 #include "tools/editor-snapshot/HeadlessEditorHost.h"
 
 #include <benchmark/benchmark.h>
@@ -166,3 +167,13 @@ void BM_IdleTick(benchmark::State& state)
 }
 BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
 } // namespace
+
+int main(int argc, char** argv)
+{
+    constexpr const char* usage =
+        "usage: murmex-editor-bench [Google Benchmark flags]\n"
+        "The editor's costs at 200 % on the headless back end: opening, a "
+        "full repaint,\n"
+        "one knob-drag event, an idle timer tick; heap figures as counters.\n";
+    return BenchmarkCommandLine::run(argc, argv, usage);
+}

@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/editor-snapshot/EditorSnapshot.h"
 
+#include "core/ControlCatalogue.h"
 #include "editor/StereoDelayVSTGUI.h"
 #include "editor/kit/platform/headless/HeadlessWindow.h"
+#include "tools/common/ControlSettings.h"
 #include "tools/editor-snapshot/HeadlessEditorHost.h"
 
-#include <cstring>
+#include <vector>
 
 namespace
 {
-int32_t positionOfControlNamed(const StereoDelayPlugIn& plugIn, const std::string& name)
-{
-    for (uint32_t index = 0; index < plugIn.controlCount; ++index)
-    {
-        if (name == plugIn.controlArray[index]->name)
-            return static_cast<int32_t>(index);
-    }
-    return -1;
-}
-
 Kit::CPoint pointOf(const SnapshotOptions::Point& point)
 {
     return {point.x, point.y};
@@ -29,16 +21,13 @@ bool EditorSnapshot::render(const SnapshotOptions& options, std::string& error)
 {
     HeadlessEditorHost host;
     StereoDelayPlugIn& plugIn = host.plugIn();
-    for (const SnapshotOptions::Setting& setting : options.settings)
-    {
-        const int32_t position = positionOfControlNamed(plugIn, setting.controlName);
-        if (position < 0)
-        {
-            error = "no control named \"" + setting.controlName + "\"";
-            return false;
-        }
-        plugIn.setControlValue(static_cast<uint32_t>(position), setting.plainValue);
-    }
+    const auto catalogue = ControlCatalogue::controls();
+    std::vector<ControlValue> values;
+    if (!ControlSettings({catalogue.begin(), catalogue.end()})
+             .resolveAll(options.controlSettings, values, error))
+        return false;
+    for (const ControlValue& value : values)
+        plugIn.setControlValue(value.position, static_cast<float>(value.plainValue));
     plugIn.editorScale = options.scale();
     host.screenScale = options.contentScale;
     StereoDelayVSTGUI* editor = host.open();

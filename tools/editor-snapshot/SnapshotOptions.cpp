@@ -1,55 +1,113 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/editor-snapshot/SnapshotOptions.h"
 
+#include "tools/common/CommandLine.h"
+#include "tools/common/TextNumber.h"
 #include "userfiles/EditorZoom.h"
 
-#include <charconv>
-#include <cmath>
+#include <array>
 
 namespace
 {
-constexpr int kSchemeCount = 12;
+constexpr long long kSchemeCount = 12;
 constexpr double kSmallestContentScale = 1.0;
 constexpr double kLargestContentScale = 3.0;
-
-bool parseNumber(std::string_view text, double& value)
-{
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
-           std::isfinite(value);
-}
-
-bool parseInteger(std::string_view text, int& value)
-{
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
 
 bool parsePoint(std::string_view text, SnapshotOptions::Point& point)
 {
     const size_t comma = text.find(',');
-    return comma != std::string_view::npos && parseNumber(text.substr(0, comma), point.x) &&
-           parseNumber(text.substr(comma + 1), point.y);
+    return comma != std::string_view::npos &&
+           TextNumber::parseDouble(text.substr(0, comma), point.x) &&
+           TextNumber::parseDouble(text.substr(comma + 1), point.y);
 }
 
-bool parseDrag(std::string_view text, SnapshotOptions::Drag& drag)
+std::string refusal(std::string_view option, std::string_view expected, std::string_view value)
 {
-    const size_t colon = text.find(':');
-    return colon != std::string_view::npos && parsePoint(text.substr(0, colon), drag.from) &&
-           parsePoint(text.substr(colon + 1), drag.by);
+    return std::string(option) + " needs " + std::string(expected) + ", not \"" +
+           std::string(value) + "\"";
 }
 
-bool parseSetting(std::string_view text, SnapshotOptions::Setting& setting)
+bool applyZoom(SnapshotOptions& options, std::string_view value, std::string& error)
 {
-    const size_t equals = text.rfind('=');
-    double value = 0.0;
-    if (equals == std::string_view::npos || equals == 0 ||
-        !parseNumber(text.substr(equals + 1), value))
+    long long percent = 0;
+    if (TextNumber::parseInteger(value, percent) && percent >= EditorZoom::kSmallestPercent &&
+        percent <= EditorZoom::kLargestPercent && percent % EditorZoom::kStepPercent == 0)
+    {
+        options.zoomPercent = static_cast<int>(percent);
+        return true;
+    }
+    error = refusal("--zoom", "a percentage from 75 to 200 in steps of 25", value);
+    return false;
+}
+
+bool applyScheme(SnapshotOptions& options, std::string_view value, std::string& error)
+{
+    long long scheme = 0;
+    if (TextNumber::parseInteger(value, scheme) && scheme >= 0 && scheme < kSchemeCount)
+    {
+        options.colourScheme = static_cast<int>(scheme);
+        return true;
+    }
+    error = refusal("--scheme", "a colour scheme from 0 to 11", value);
+    return false;
+}
+
+bool applyContentScale(SnapshotOptions& options, std::string_view value, std::string& error)
+{
+    double scale = 0.0;
+    if (TextNumber::parseDouble(value, scale) && scale >= kSmallestContentScale &&
+        scale <= kLargestContentScale)
+    {
+        options.contentScale = scale;
+        return true;
+    }
+    error = refusal("--content-scale", "a number from 1 to 3", value);
+    return false;
+}
+
+bool applySet(SnapshotOptions& options, std::string_view value, std::string& error)
+{
+    if (value.find('=') == std::string_view::npos)
+    {
+        error = refusal("--set", "NAME=VALUE, as in --set \"Mod Power=ON\"", value);
         return false;
-    setting.controlName = std::string(text.substr(0, equals));
-    setting.plainValue = static_cast<float>(value);
+    }
+    options.controlSettings.emplace_back(value);
     return true;
 }
+
+bool applyHover(SnapshotOptions& options, std::string_view value, std::string& error)
+{
+    if (parsePoint(value, options.hover.emplace()))
+        return true;
+    error = refusal("--hover", "a point X,Y", value);
+    return false;
+}
+
+bool applyDrag(SnapshotOptions& options, std::string_view value, std::string& error)
+{
+    SnapshotOptions::Drag& drag = options.drag.emplace();
+    const size_t colon = value.find(':');
+    if (colon != std::string_view::npos && parsePoint(value.substr(0, colon), drag.from) &&
+        parsePoint(value.substr(colon + 1), drag.by))
+        return true;
+    error = refusal("--drag", "a point and a distance X,Y:DX,DY", value);
+    return false;
+}
+
+using Option = CommandLineOption<SnapshotOptions>;
+constexpr std::array optionTable{
+    Option{{"--zoom", "PERCENT", "editor size: 75 to 200 in steps of 25 (default 100)"}, applyZoom},
+    Option{{"--scheme", "N", "colour scheme 0 to 11 (default 0)"}, applyScheme},
+    Option{
+        {"--set", "NAME=VALUE", "set a control first, in its units or by item text (repeatable)"},
+        applySet},
+    Option{{"--hover", "X,Y", "leave the mouse over this point"}, applyHover},
+    Option{{"--drag", "X,Y:DX,DY", "drag from a point by a distance"}, applyDrag},
+    Option{{"--content-scale", "S",
+            "the screen's scale, 1 to 3 (2 for 200 % display scaling; default 1)"},
+           applyContentScale},
+};
 } // namespace
 
 float SnapshotOptions::scale() const
@@ -57,73 +115,30 @@ float SnapshotOptions::scale() const
     return static_cast<float>(EditorZoom::scaleOfPercent(zoomPercent));
 }
 
-const char* SnapshotOptions::usage()
+std::string SnapshotOptions::usage()
 {
-    return "usage: murmex-editor-snapshot OUT.png [--zoom 75..200] [--scheme 0-11]\n"
-           "       [--set NAME=VALUE]... [--hover X,Y] [--drag X,Y:DX,DY]\n"
-           "       [--content-scale 1..3]\n"
-           "Zoom in steps of 25 %; NAME is a control's name (\"Delay Left\"), VALUE a plain\n"
-           "value in its units; the content scale is the screen's (2 for 200 % display\n"
-           "scaling); points are editor pixels at the chosen zoom and content scale.\n";
+    return CommandLine::usage<SnapshotOptions>(
+        "usage: murmex-editor-snapshot [options] OUT.png\n"
+        "Renders the editor headless into OUT.png; points are editor pixels at the chosen zoom\n"
+        "and content scale.",
+        optionTable);
 }
 
-std::optional<SnapshotOptions> SnapshotOptions::parse(const std::vector<std::string>& arguments,
+std::optional<SnapshotOptions> SnapshotOptions::parse(std::span<const std::string_view> arguments,
                                                       std::string& error)
 {
     SnapshotOptions options;
-    for (size_t index = 0; index < arguments.size(); ++index)
+    CommandLineRest rest;
+    if (!CommandLine::parse<SnapshotOptions>(arguments, optionTable, options, rest, error))
+        return std::nullopt;
+    options.showHelp = rest.helpAsked;
+    if (options.showHelp)
+        return options;
+    if (rest.positionals.size() != 1)
     {
-        const std::string& argument = arguments[index];
-        if (!argument.starts_with("--"))
-        {
-            if (!options.outputPath.empty())
-            {
-                error = "more than one output file: " + argument;
-                return std::nullopt;
-            }
-            options.outputPath = argument;
-            continue;
-        }
-        if (index + 1 >= arguments.size())
-        {
-            error = argument + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = arguments[++index];
-        bool valid = false;
-        if (argument == "--zoom")
-            valid = parseInteger(value, options.zoomPercent) &&
-                    options.zoomPercent >= EditorZoom::kSmallestPercent &&
-                    options.zoomPercent <= EditorZoom::kLargestPercent &&
-                    options.zoomPercent % EditorZoom::kStepPercent == 0;
-        else if (argument == "--scheme")
-            valid = parseInteger(value, options.colourScheme) && options.colourScheme >= 0 &&
-                    options.colourScheme < kSchemeCount;
-        else if (argument == "--content-scale")
-            valid = parseNumber(value, options.contentScale) &&
-                    options.contentScale >= kSmallestContentScale &&
-                    options.contentScale <= kLargestContentScale;
-        else if (argument == "--set")
-            valid = parseSetting(value, options.settings.emplace_back());
-        else if (argument == "--hover")
-            valid = parsePoint(value, options.hover.emplace());
-        else if (argument == "--drag")
-            valid = parseDrag(value, options.drag.emplace());
-        else
-        {
-            error = "unknown option " + argument;
-            return std::nullopt;
-        }
-        if (!valid)
-        {
-            error = "bad value for " + argument + ": " + value;
-            return std::nullopt;
-        }
-    }
-    if (options.outputPath.empty())
-    {
-        error = "no output file";
+        error = rest.positionals.empty() ? "no output file" : "more than one output file";
         return std::nullopt;
     }
+    options.outputPath = rest.positionals.front();
     return options;
 }

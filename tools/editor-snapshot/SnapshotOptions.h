@@ -2,20 +2,15 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// What murmex-editor-snapshot is asked to do, from its command line:
-//   OUT.png [--zoom 75..200] [--scheme 0-11] [--set NAME=VALUE]... [--hover X,Y]
-//   [--drag X,Y:DX,DY] [--content-scale 1..3]
-// Points are pixels of the editor at the chosen zoom and content scale.
+// What murmex-editor-snapshot is asked to do, from its command line (see usage()). Points are
+// pixels of the editor at the chosen zoom and content scale.
 struct SnapshotOptions
 {
-    struct Setting
-    {
-        std::string controlName;
-        float plainValue = 0.0f;
-    };
     struct Point
     {
         double x = 0.0;
@@ -31,15 +26,18 @@ struct SnapshotOptions
     int zoomPercent = 100;
     int colourScheme = 0;
     double contentScale = 1.0;
-    std::vector<Setting> settings;
+    // "NAME=VALUE" texts in command-line order, read against the plug-in's controls as
+    // murmex-render reads its --set.
+    std::vector<std::string> controlSettings;
     std::optional<Point> hover;
     std::optional<Drag> drag;
+    bool showHelp = false;
 
     // The editor scale of the zoom: 0.45 for 75 % to 1.2 for 200 %.
     float scale() const;
 
-    // The options, or an error message in `error`.
-    static std::optional<SnapshotOptions> parse(const std::vector<std::string>& arguments,
+    // The options, or an error message in `error`. With --help, only showHelp is set.
+    static std::optional<SnapshotOptions> parse(std::span<const std::string_view> arguments,
                                                 std::string& error);
-    static const char* usage();
+    static std::string usage();
 };

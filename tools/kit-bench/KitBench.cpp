@@ -10,6 +10,7 @@
 #include "editor/kit/CTextLabel.h"
 #include "editor/kit/VSTGUIEditorInterface.h"
 #include "editor/kit/platform/headless/HeadlessWindow.h"
+#include "tools/common/BenchmarkCommandLine.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -116,3 +117,10 @@ void oneKnobRepaint(benchmark::State& state)
 BENCHMARK(oneKnobRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    constexpr const char* usage = "usage: kit-bench [Google Benchmark flags]\n"
+                                  "Repaint costs of the GUI kit at the editor's largest size.\n";
+    return BenchmarkCommandLine::run(argc, argv, usage);
+}

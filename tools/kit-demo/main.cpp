@@ -9,10 +9,13 @@
 #include "editor/kit/RunLoopRegistry.h"
 #include "editor/kit/platform/WindowFactory.h"
 #include "editor/kit/platform/headless/HeadlessWindow.h"
+#include "tools/common/CommandLine.h"
 
+#include <array>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -58,23 +61,68 @@ int runWindow()
     return result;
 }
 
+constexpr const char* kUsage = "usage: kit-demo [--snapshot OUT.png [--open-menu]]\n"
+                               "Without --snapshot, opens a window (needs an X server).";
+
+struct DemoRequest
+{
+    std::string snapshotPath;
+    bool openMenu = false;
+};
+
+bool applySnapshot(DemoRequest& request, std::string_view value, std::string& error)
+{
+    if (value.empty())
+    {
+        error = "--snapshot needs a file name";
+        return false;
+    }
+    request.snapshotPath = value;
+    return true;
+}
+
+bool applyOpenMenu(DemoRequest& request, std::string_view, std::string&)
+{
+    request.openMenu = true;
+    return true;
+}
+
+using Option = CommandLineOption<DemoRequest>;
+constexpr std::array optionTable{
+    Option{{"--snapshot", "OUT.png", "render headless into OUT.png instead of a window"},
+           applySnapshot},
+    Option{{"--open-menu", "", "with --snapshot: the pop-up menu open"}, applyOpenMenu},
+};
+
+bool checkRequest(const DemoRequest& request, const CommandLineRest& rest, std::string& error)
+{
+    if (!rest.positionals.empty())
+        error = "unexpected \"" + std::string(rest.positionals.front()) + "\"";
+    else if (request.openMenu && request.snapshotPath.empty())
+        error = "--open-menu goes with --snapshot OUT.png";
+    return error.empty();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string snapshot;
-    bool openMenu = false;
-    for (int i = 1; i < argc; ++i)
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::string usage = CommandLine::usage<DemoRequest>(kUsage, optionTable);
+    DemoRequest request;
+    CommandLineRest rest;
+    std::string error;
+    if (!CommandLine::parse<DemoRequest>(arguments, optionTable, request, rest, error) ||
+        (!rest.helpAsked && !checkRequest(request, rest, error)))
     {
-        if (std::strcmp(argv[i], "--snapshot") == 0 && i + 1 < argc)
-            snapshot = argv[++i];
-        else if (std::strcmp(argv[i], "--open-menu") == 0)
-            openMenu = true;
-        else
-        {
-            std::fprintf(stderr, "usage: kit-demo [--snapshot OUT.png [--open-menu]]\n");
-            return 2;
-        }
+        std::fprintf(stderr, "kit-demo: %s\n%s", error.c_str(), usage.c_str());
+        return 2;
     }
-    return snapshot.empty() ? runWindow() : renderSnapshot(snapshot, openMenu);
+    if (rest.helpAsked)
+    {
+        std::fputs(usage.c_str(), stdout);
+        return 0;
+    }
+    return request.snapshotPath.empty() ? runWindow()
+                                        : renderSnapshot(request.snapshotPath, request.openMenu);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/render/ControlListing.h"
 
-#include "tools/render/ControlSettings.h"
+#include "tools/common/ControlSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tools/render/ControlSettings.h"
+#include "tools/common/ControlSettings.h"
 #include "tools/render/Renderer.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/render/RenderOptionsParser.h"
 
-#include "tools/render/TextNumber.h"
+#include "tools/common/CommandLine.h"
+#include "tools/common/TextNumber.h"
 
 #include <array>
-#include <vector>
 
 namespace
 {
@@ -170,101 +170,50 @@ bool applySummary(RenderOptions& options, std::string_view, std::string&)
     return true;
 }
 
-bool applyHelp(RenderOptions& options, std::string_view, std::string&)
-{
-    options.showHelp = true;
-    return true;
-}
-
-using OptionSpec = RenderOptionsParser::OptionSpec;
+using OptionSpec = CommandLineOption<RenderOptions>;
 constexpr std::array optionTable{
-    OptionSpec{"--gen", "KIND", "render a test signal: impulse, sine:HZ, noise or silence",
+    OptionSpec{{"--gen", "KIND", "render a test signal: impulse, sine:HZ, noise or silence"},
                applyGen},
-    OptionSpec{"--seconds", "S", "length of the test signal (default 1)", applySeconds},
-    OptionSpec{"--rate", "HZ", "sample rate of the test signal (default 48000)", applyRate},
-    OptionSpec{"--set", "NAME=VALUE",
-               "set a control before processing, in its units or by item text (repeatable)",
+    OptionSpec{{"--seconds", "S", "length of the test signal (default 1)"}, applySeconds},
+    OptionSpec{{"--rate", "HZ", "sample rate of the test signal (default 48000)"}, applyRate},
+    OptionSpec{{"--set", "NAME=VALUE",
+                "set a control before processing, in its units or by item text (repeatable)"},
                applySet},
-    OptionSpec{"--tempo", "BPM", "host tempo handed to the plug-in every block", applyTempo},
-    OptionSpec{"--block", "N", "frames per processing block (default 512)", applyBlock},
-    OptionSpec{"--tail", "S", "seconds of silence appended to the input (default 2)", applyTail},
-    OptionSpec{"--plugin", "PATH",
-               "render through a built .vst3 bundle or .clap plug-in, loaded like a host does",
+    OptionSpec{{"--tempo", "BPM", "host tempo handed to the plug-in every block"}, applyTempo},
+    OptionSpec{{"--block", "N", "frames per processing block (default 512)"}, applyBlock},
+    OptionSpec{{"--tail", "S", "seconds of silence appended to the input (default 2)"}, applyTail},
+    OptionSpec{{"--plugin", "PATH",
+                "render through a built .vst3 bundle or .clap plug-in, loaded like a host does"},
                applyPlugin},
-    OptionSpec{"--state-in", "FILE", "load the effect's saved state first (needs --plugin)",
+    OptionSpec{{"--state-in", "FILE", "load the effect's saved state first (needs --plugin)"},
                applyStateIn},
-    OptionSpec{"--state-out", "FILE", "save the effect's state after rendering (needs --plugin)",
+    OptionSpec{{"--state-out", "FILE", "save the effect's state after rendering (needs --plugin)"},
                applyStateOut},
-    OptionSpec{"--preset", "FILE",
-               "apply a preset file first (--set values override it); a bare NAME is looked up "
-               "in the User and Factory preset folders, then the project's factory presets",
+    OptionSpec{{"--preset", "FILE",
+                "apply a preset file first (--set values override it); a bare NAME is looked up "
+                "in the User and Factory preset folders, then the project's factory presets"},
                applyPreset},
-    OptionSpec{"--save-preset", "FILE",
-               "write the settings as a preset file (with no output file: only save)",
+    OptionSpec{{"--save-preset", "FILE",
+                "write the settings as a preset file (with no output file: only save)"},
                applySavePreset},
-    OptionSpec{"--author", "TEXT", "author written by --save-preset", applyAuthor},
-    OptionSpec{"--description", "TEXT", "description written by --save-preset", applyDescription},
-    OptionSpec{"--summary", "", "print levels and echo times after rendering", applySummary},
-    OptionSpec{"--list-params", "", "list the controls and exit", applyListParams},
-    OptionSpec{"--presets-folder", "", "print the user's presets folder (User, Factory) and exit",
+    OptionSpec{{"--author", "TEXT", "author written by --save-preset"}, applyAuthor},
+    OptionSpec{{"--description", "TEXT", "description written by --save-preset"}, applyDescription},
+    OptionSpec{{"--summary", "", "print levels and echo times after rendering"}, applySummary},
+    OptionSpec{{"--list-params", "", "list the controls and exit"}, applyListParams},
+    OptionSpec{{"--presets-folder", "", "print the user's presets folder (User, Factory) and exit"},
                applyPresetsFolder},
-    OptionSpec{"--help", "", "show this help and exit", applyHelp},
 };
 
-const OptionSpec* findOption(std::string_view name)
-{
-    for (const auto& option : optionTable)
-        if (option.name == name)
-            return &option;
-    return nullptr;
-}
 } // namespace
 
 bool RenderOptionsParser::parse(std::span<const std::string_view> arguments, RenderOptions& options,
                                 std::string& error)
 {
-    std::vector<std::string_view> positionals;
-    for (size_t i = 0; i < arguments.size(); ++i)
-    {
-        const std::string_view argument = arguments[i];
-        if (!argument.starts_with("-") || argument == "-")
-        {
-            positionals.push_back(argument);
-            continue;
-        }
-        // Both "--tempo 120" and "--tempo=120" are accepted.
-        const auto equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        const OptionSpec* option = findOption(name);
-        if (option == nullptr)
-        {
-            error = "unknown option \"" + std::string(name) + "\" (see --help)";
-            return false;
-        }
-        std::string_view value;
-        if (equals != std::string_view::npos)
-        {
-            if (option->valuePlaceholder.empty())
-            {
-                error = std::string(name) + " takes no value";
-                return false;
-            }
-            value = argument.substr(equals + 1);
-        }
-        else if (!option->valuePlaceholder.empty())
-        {
-            if (i + 1 == arguments.size())
-            {
-                error =
-                    std::string(name) + " needs a value " + std::string(option->valuePlaceholder);
-                return false;
-            }
-            value = arguments[++i];
-        }
-        if (!option->apply(options, value, error))
-            return false;
-    }
-    return checkPositionals(positionals, options, error);
+    CommandLineRest rest;
+    if (!CommandLine::parse<RenderOptions>(arguments, optionTable, options, rest, error))
+        return false;
+    options.showHelp = rest.helpAsked;
+    return checkPositionals(rest.positionals, options, error);
 }
 
 bool RenderOptionsParser::checkPositionals(std::span<const std::string_view> positionals,
@@ -308,16 +257,8 @@ bool RenderOptionsParser::checkPositionals(std::span<const std::string_view> pos
 
 std::string RenderOptionsParser::usage()
 {
-    std::string text = "usage: murmex-render [options] IN.wav OUT.wav\n"
-                       "       murmex-render [options] --gen KIND OUT.wav\n"
-                       "       murmex-render --list-params\n\noptions:\n";
-    for (const auto& option : optionTable)
-    {
-        std::string left = "  " + std::string(option.name);
-        if (!option.valuePlaceholder.empty())
-            left += " " + std::string(option.valuePlaceholder);
-        left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
-        text += left + std::string(option.help) + "\n";
-    }
-    return text;
+    return CommandLine::usage<RenderOptions>("usage: murmex-render [options] IN.wav OUT.wav\n"
+                                             "       murmex-render [options] --gen KIND OUT.wav\n"
+                                             "       murmex-render --list-params",
+                                             optionTable);
 }

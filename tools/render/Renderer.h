@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/ControlDescription.h"
-#include "tools/render/ControlSettings.h"
+#include "tools/common/ControlSettings.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/render/SignalGenerator.h"
 
-#include "tools/render/TextNumber.h"
+#include "tools/common/TextNumber.h"
 
 #include <cmath>
 #include <numbers>

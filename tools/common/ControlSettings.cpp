@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/render/ControlSettings.h"
+#include "tools/common/ControlSettings.h"
 
-#include "tools/render/NameSuggester.h"
-#include "tools/render/TextNumber.h"
+#include "tools/common/NameSuggester.h"
+#include "tools/common/TextNumber.h"
 
 #include <algorithm>
 #include <cctype>

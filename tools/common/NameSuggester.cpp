@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/render/NameSuggester.h"
+#include "tools/common/NameSuggester.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/render/TextNumber.h"
+#include "tools/common/TextNumber.h"
 
 #include <charconv>
 #include <cmath>
