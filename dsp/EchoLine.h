@@ -91,6 +91,9 @@ public:
     double reverseSample() const;
 
 private:
+    // Steps both lines of a pair together in one loop.
+    friend class EchoLinePair;
+
     static constexpr int32_t fadeOutSamples = 100;
     static constexpr double fadeOutFactor = 0.9;
 

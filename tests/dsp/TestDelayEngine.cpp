@@ -434,9 +434,9 @@ TEST(DelayEngineEffects, ReverseRaisedLaterPlaysTheWindowsTrackedWhileItWasOff)
 
 void expectSameLineStates(const ZarnikCore::EchoLine& a, const ZarnikCore::EchoLine& b)
 {
-    EXPECT_EQ(a.writeIndex, b.writeIndex);
-    EXPECT_EQ(a.readIndex, b.readIndex);
-    EXPECT_EQ(a.pending, b.pending);
+    EXPECT_EQ(a.writePosition(), b.writePosition());
+    EXPECT_EQ(a.readPosition(), b.readPosition());
+    EXPECT_EQ(a.pendingSample(), b.pendingSample());
     EXPECT_EQ(a.inputLevel, b.inputLevel);
     EXPECT_EQ(a.echoEnvelope, b.echoEnvelope);
     EXPECT_EQ(a.echoMeanSquare, b.echoMeanSquare);

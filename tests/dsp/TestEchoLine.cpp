@@ -42,7 +42,8 @@ protected:
 
 TEST_F(ReverseFixture, EachWindowPlaysTheLastDelayLengthBackwards)
 {
-    const std::vector<double> out = play(3 * delay);
+    // Long enough to reach the end of the second window's fade-out.
+    const std::vector<double> out = play(3 * delay + 2);
     // The first window replays the silence before the input; later windows turn around at
     // samples delay, 2 * delay + 1, ... and sample k after a turn-around plays the input of
     // k - 1 samples before it. Between the 1000-sample fade-in and the 100-sample fade-out the
@@ -53,7 +54,7 @@ TEST_F(ReverseFixture, EachWindowPlaysTheLastDelayLengthBackwards)
         for (int32_t k = 1010; k < delay - 110; ++k)
             ASSERT_DOUBLE_EQ(out[static_cast<size_t>(start + k)], ramp(start + 1 - k))
                 << "window " << window << " sample " << k;
-        EXPECT_LT(out[static_cast<size_t>(start + delay)], 0.01 * ramp(start)); // faded out
+        EXPECT_LT(out.at(static_cast<size_t>(start + delay)), 0.01 * ramp(start)); // faded out
     }
 }
 
