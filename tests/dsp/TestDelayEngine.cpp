@@ -440,12 +440,7 @@ void expectSameLineStates(const ZarnikCore::EchoLine& a, const ZarnikCore::EchoL
     EXPECT_EQ(a.inputLevel, b.inputLevel);
     EXPECT_EQ(a.echoEnvelope, b.echoEnvelope);
     EXPECT_EQ(a.echoMeanSquare, b.echoMeanSquare);
-    EXPECT_EQ(a.reverseActive, b.reverseActive);
-    EXPECT_EQ(a.reverseArmed, b.reverseArmed);
-    EXPECT_EQ(a.reverseQuietCount, b.reverseQuietCount);
-    EXPECT_EQ(a.reverseReadIndex, b.reverseReadIndex);
-    EXPECT_EQ(a.reverseStopIndex, b.reverseStopIndex);
-    EXPECT_EQ(a.reverseFade, b.reverseFade);
+    EXPECT_TRUE(a.reverseState() == b.reverseState());
 }
 
 // The wide level pass (which on most settings also steps the lines) and the narrow one after

@@ -74,9 +74,9 @@ TEST_F(ReverseFixture, QuietEchoesEndReverseAfterOneDelayLength)
     line.inputLevel = 0.0;
     line.echoEnvelope = 0.0;
     std::vector<double> out = play(delay, delay + 1500);
-    EXPECT_TRUE(line.reverseActive); // a delay length of quiet has not passed yet
+    EXPECT_TRUE(line.reverseState().active); // a delay length of quiet has not passed yet
     out = play(2, 2 * delay + 1500);
-    EXPECT_FALSE(line.reverseActive);
+    EXPECT_FALSE(line.reverseState().active);
     EXPECT_DOUBLE_EQ(out[1], ramp(2 * delay + 1501 - delay)); // plain echo again
 }
 
@@ -99,27 +99,6 @@ TEST_F(ReverseFixture, ZeroAmountPlaysTheNormalEcho)
         EXPECT_DOUBLE_EQ(out[static_cast<size_t>(n)], ramp(n - delay));
 }
 
-} // namespace
-
-namespace
-{
-struct ReverseState
-{
-    int32_t readIndex;
-    int32_t stopIndex;
-    double fade;
-    bool active;
-    bool armed;
-    int32_t quietCount;
-
-    explicit ReverseState(const EchoLine& line)
-        : readIndex(line.reverseReadIndex), stopIndex(line.reverseStopIndex),
-          fade(line.reverseFade), active(line.reverseActive), armed(line.reverseArmed),
-          quietCount(line.reverseQuietCount)
-    {
-    }
-    bool operator==(const ReverseState&) const = default;
-};
 } // namespace
 
 // A run of frames at once must leave the reverse state exactly where frame-by-frame tracking
@@ -174,7 +153,7 @@ TEST(EchoLineReverseRun, RunsOfFramesTrackLikeSingleFrames)
                 writeIndex = single.indexAfter(writeIndex);
                 single.trackReverse(writeIndex);
             }
-            ASSERT_EQ(ReverseState(run), ReverseState(single))
+            ASSERT_TRUE(run.reverseState() == single.reverseState())
                 << "run " << runNumber << " of " << frames << " retrigger " << retrigger
                 << (skipped ? ", skipped on floors" : "");
         }
