@@ -107,8 +107,8 @@ public:
     // The echo level in dB (RMS), -120 for silence.
     double echoLevelDb() const;
 
-    // The line's state, which only its own steps change.
-    // The delayed sample the next step outputs.
+    // The line's state, which only its own steps change: the delayed sample the next step
+    // outputs, where the next step writes and reads, the buffer's length and its samples.
     double pendingSample() const { return pending; }
     int32_t writePosition() const { return writeIndex; }
     int32_t readPosition() const { return readIndex; }
