@@ -18,7 +18,6 @@ namespace ZarnikCore
 namespace
 {
 constexpr double feedbackFilterQ = 0.707;
-constexpr double pingPongInputScale = 0.707;
 constexpr double chorusMinDelayMs = 8.0;
 constexpr double chorusMaxDelayMs = 30.0;
 constexpr double modulationWetGain = 0.7;
@@ -73,7 +72,7 @@ DelayEngine::DelayEngine()
     }
     displayLfo.initialise();
     displayLfo.bandLimited = displayLfoBandLimited;
-    for (EchoLine* line : {&left, &right})
+    for (EchoLine* line : {&lines.left, &lines.right})
     {
         line->reverseTriggerLevel = reverseLevel;
         line->reverseQuietLevel = reverseLevel;
@@ -83,8 +82,8 @@ DelayEngine::DelayEngine()
 void DelayEngine::prepareEngine(int32_t bufferSamples, double sampleRateHz)
 {
     sampleRate = sampleRateHz;
-    left.allocate(bufferSamples);
-    right.allocate(bufferSamples);
+    lines.left.allocate(bufferSamples);
+    lines.right.allocate(bufferSamples);
 
     highCut.setSampleRate(sampleRateHz);
     lowCut.setSampleRate(sampleRateHz);
@@ -121,8 +120,8 @@ void DelayEngine::prepareEngine(int32_t bufferSamples, double sampleRateHz)
 
 void DelayEngine::clearLines()
 {
-    left.clear();
-    right.clear();
+    lines.left.clear();
+    lines.right.clear();
     asleep = true;
     quietSamples = 0;
 }
@@ -130,46 +129,44 @@ void DelayEngine::clearLines()
 void DelayEngine::updateFeedbackSources()
 {
     const bool filtered = lowCutActive || highCutActive;
-    left.useFilteredFeedback = filtered;
-    right.useFilteredFeedback = filtered;
+    lines.left.useFilteredFeedback = filtered;
+    lines.right.useFilteredFeedback = filtered;
 }
 
 void DelayEngine::setDelaySamples(double leftSamples, double rightSamples)
 {
-    left.setDelaySamples(leftSamples);
-    right.setDelaySamples(rightSamples);
+    lines.left.setDelaySamples(leftSamples);
+    lines.right.setDelaySamples(rightSamples);
     updateGateRates();
 }
 
 void DelayEngine::setLeftDelaySamples(double samples)
 {
-    left.setDelaySamples(samples);
+    lines.left.setDelaySamples(samples);
     updateGateRates();
 }
 
 void DelayEngine::setRightDelaySamples(double samples)
 {
-    right.setDelaySamples(samples);
+    lines.right.setDelaySamples(samples);
     updateGateRates();
 }
 
 void DelayEngine::setFeedback(double leftAmount, double rightAmount)
 {
-    left.feedback = leftAmount;
-    right.feedback = rightAmount;
+    lines.left.feedback = leftAmount;
+    lines.right.feedback = rightAmount;
 }
 
 void DelayEngine::setReverseAmount(double amount)
 {
-    left.reverseAmount = amount;
-    right.reverseAmount = amount;
+    lines.left.reverseAmount = amount;
+    lines.right.reverseAmount = amount;
 }
 
 void DelayEngine::setOutputMode(OutputMode mode)
 {
-    outputMode = mode;
-    left.crossInputMode = mode == OutputMode::pingPong;
-    right.crossInputMode = mode == OutputMode::pingPong;
+    lines.setRouting(mode);
     updateFeedbackSources();
 }
 
@@ -206,7 +203,7 @@ void DelayEngine::setGateCycles(int32_t n)
     gateStopping = false;
     bool anyGated = false;
     const std::array<std::pair<const EchoLine*, WaveTableLFO*>, 2> gated = {
-        {{&left, &gateLfoLeft}, {&right, &gateLfoRight}}};
+        {{&lines.left, &gateLfoLeft}, {&lines.right, &gateLfoRight}}};
     for (const auto& [line, lfo] : gated)
     {
         if (line->delaySamples <= minGateDelaySamples)
@@ -369,8 +366,8 @@ void DelayEngine::processChunk(int32_t frames)
         routeFrameByFrame(frames);
     else
     {
-        const int32_t writeIndexLeft = left.writeIndex;
-        const int32_t writeIndexRight = right.writeIndex;
+        const int32_t writeIndexLeft = lines.left.writePosition();
+        const int32_t writeIndexRight = lines.right.writePosition();
         // The level pass waits on its detectors from frame to frame; a mix straight after the
         // lines, or the lines' own steps, fill those waits.
         mixed = mixFollowsLines();
@@ -378,7 +375,7 @@ void DelayEngine::processChunk(int32_t frames)
         if (!stepTogether)
             stepLines(frames);
         const MixGains gains = MixGains::forWetAmount(wet);
-        levels.trackChunk(left, right,
+        levels.trackChunk(lines,
                           {*dry, delayed, processed, frames, writeIndexLeft, writeIndexRight},
                           mixed ? &gains : nullptr, stepTogether ? lineInputs(frames) : nullptr);
     }
@@ -417,8 +414,8 @@ void DelayEngine::applyInputGain(int32_t frames)
 // the echo level lower it: then the levels must be measured frame by frame with the lines.
 bool DelayEngine::echoesFeedBackWithinChunk() const
 {
-    return left.reverseAmount > 0.0 || right.reverseAmount > 0.0 || left.feedback > 1.0 ||
-           right.feedback > 1.0;
+    return lines.left.reverseAmount > 0.0 || lines.right.reverseAmount > 0.0 ||
+           lines.left.feedback > 1.0 || lines.right.feedback > 1.0;
 }
 
 void DelayEngine::routeFrameByFrame(int32_t frames)
@@ -428,33 +425,33 @@ void DelayEngine::routeFrameByFrame(int32_t frames)
     {
         const double xL = dry->left[i];
         const double xR = dry->right[i];
-        run.measureInput(xL, xR, left, right);
+        run.measureInput(xL, xR, lines);
         if (lowCutActive || highCutActive)
             filterFeedback(xL, xR);
-        route<true>(xL, xR, processed.left[i], processed.right[i]);
-        run.measureEchoes(left, right);
+        std::tie(processed.left[i], processed.right[i]) = lines.step<true>(xL, xR);
+        run.measureEchoes(lines);
     }
     run.store();
 }
 
 bool DelayEngine::linesStepSeparately() const
 {
-    return (outputMode == OutputMode::normal || outputMode == OutputMode::midSide) &&
+    return (lines.routing() == OutputMode::normal || lines.routing() == OutputMode::midSide) &&
            !lowCutActive && !highCutActive;
 }
 
 bool DelayEngine::linesStepWithLevels() const
 {
-    return linesStepSeparately() && levels.linesMayStepWithin(left, right);
+    return linesStepSeparately() && levels.linesMayStepWithin(lines);
 }
 
 const StereoChunk* DelayEngine::lineInputs(int32_t frames)
 {
-    if (outputMode != OutputMode::midSide)
+    if (lines.routing() != OutputMode::midSide)
         return dry;
     for (int32_t i = 0; i < frames; ++i)
         std::tie(lineInput.left[i], lineInput.right[i]) =
-            midSideLineInputs(dry->left[i], dry->right[i]);
+            lines.midSideInputs(dry->left[i], dry->right[i]);
     return &lineInput;
 }
 
@@ -467,15 +464,14 @@ void DelayEngine::stepLines(int32_t frames)
         {
             if (lowCutActive || highCutActive)
                 filterFeedback(dry->left[i], dry->right[i]);
-            route<false>(dry->left[i], dry->right[i], processed.left[i], processed.right[i]);
-            delayed.left[i] = left.pending;
-            delayed.right[i] = right.pending;
+            std::tie(processed.left[i], processed.right[i]) =
+                lines.step<false>(dry->left[i], dry->right[i]);
+            delayed.left[i] = lines.left.pendingSample();
+            delayed.right[i] = lines.right.pendingSample();
         }
         return;
     }
-    const StereoChunk* recorded = lineInputs(frames);
-    left.stepRun(recorded->left, processed.left, delayed.left, frames);
-    right.stepRun(recorded->right, processed.right, delayed.right, frames);
+    lines.stepEachLine(*lineInputs(frames), processed, delayed, frames);
 }
 
 bool DelayEngine::mixFollowsLines() const
@@ -486,50 +482,15 @@ bool DelayEngine::mixFollowsLines() const
 
 void DelayEngine::filterFeedback(double xL, double xR)
 {
-    const double sL = left.delaySamples < 1.0 ? xL : left.pending;
-    const double sR = right.delaySamples < 1.0 ? xR : right.pending;
+    const double sL = lines.left.delaySamples < 1.0 ? xL : lines.left.pendingSample();
+    const double sR = lines.right.delaySamples < 1.0 ? xR : lines.right.pendingSample();
     __m128d s = _mm_set_pd(sR, sL);
     if (highCutActive)
         s = highCut.processPair(s);
     if (lowCutActive)
         s = lowCut.processPair(s);
-    _mm_storel_pd(&left.filteredSample, s);
-    _mm_storeh_pd(&right.filteredSample, s);
-}
-
-template <bool withReverse> void DelayEngine::route(double xL, double xR, double& wL, double& wR)
-{
-    const auto echo = [](EchoLine& line, double in, double alt, bool useAlt)
-    { return withReverse ? line.processEcho(in, alt, useAlt) : line.step(in, alt, useAlt); };
-    switch (outputMode)
-    {
-    case OutputMode::normal:
-        wL = echo(left, xL, 0.0, false);
-        wR = echo(right, xR, 0.0, false);
-        return;
-    case OutputMode::midSide:
-    {
-        const auto [lineL, lineR] = midSideLineInputs(xL, xR);
-        wL = echo(left, lineL, 0.0, false);
-        wR = echo(right, lineR, 0.0, false);
-        return;
-    }
-    case OutputMode::pingPong:
-    {
-        // The left line records the mono sum plus the right echo scaled by the right feedback,
-        // the right line only the left echo: echoes alternate left, right, left.
-        const double rightEcho = right.useFilteredFeedback ? right.filteredSample : right.pending;
-        left.crossInput = rightEcho * right.feedback;
-        right.crossInput = left.pending;
-        wL = echo(left, xL, (xL + xR) * pingPongInputScale, true);
-        wR = echo(right, xR, 0.0, true);
-        return;
-    }
-    default:
-        wL = 0.0;
-        wR = 0.0;
-        return;
-    }
+    _mm_storel_pd(&lines.left.filteredSample, s);
+    _mm_storeh_pd(&lines.right.filteredSample, s);
 }
 
 void DelayEngine::applyFeedForwardEffects(int32_t frames)
@@ -578,20 +539,20 @@ void DelayEngine::applyGate(int32_t frames)
             for (int32_t i = 0; i < frames; ++i)
                 samples[i] *= gains[i];
         };
-        gate(left, gateLfoLeft, processed.left);
-        gate(right, gateLfoRight, processed.right);
+        gate(lines.left, gateLfoLeft, processed.left);
+        gate(lines.right, gateLfoRight, processed.right);
         return;
     }
     // A gate being switched off runs on until it is open, so it never ends closed.
     for (int32_t i = 0; i < frames && gateActive; ++i)
     {
         double g = 0.0;
-        if (left.delaySamples > minGateDelaySamples)
+        if (lines.left.delaySamples > minGateDelaySamples)
         {
             g = gateLfoLeft.read();
             processed.left[i] *= g;
         }
-        if (right.delaySamples > minGateDelaySamples)
+        if (lines.right.delaySamples > minGateDelaySamples)
         {
             g = gateLfoRight.read();
             processed.right[i] *= g;
@@ -683,8 +644,8 @@ int32_t DelayEngine::framesBeforePossibleSleep() const
 
 double DelayEngine::quietPeriod() const
 {
-    return std::max(
-        {static_cast<double>(diffusion.outerLength), left.delaySamples, right.delaySamples});
+    return std::max({static_cast<double>(diffusion.outerLength), lines.left.delaySamples,
+                     lines.right.delaySamples});
 }
 
 void DelayEngine::trackSleep(int32_t frames)

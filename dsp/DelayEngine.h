@@ -4,7 +4,7 @@
 #include "dsp/ChorusModule.h"
 #include "dsp/DiffusionNetwork.h"
 #include "dsp/DynamicsProcessor.h"
-#include "dsp/EchoLine.h"
+#include "dsp/EchoLinePair.h"
 #include "dsp/LevelTracker.h"
 #include "dsp/MixGains.h"
 #include "dsp/PhaserModule.h"
@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <utility>
 
 namespace ZarnikCore
 {
@@ -26,12 +25,7 @@ namespace ZarnikCore
 class DelayEngine
 {
 public:
-    enum class OutputMode : int32_t
-    {
-        normal,
-        midSide,
-        pingPong
-    };
+    using OutputMode = EchoLinePair::Routing;
     // The modulation section's effect; `off` while the section is switched off.
     enum class Modulation : int32_t
     {
@@ -102,8 +96,8 @@ public:
     void setRightDelaySamples(double samples);
     // 1 is 100 %; above 1 the runaway guard may lower it while echoes build up.
     void setFeedback(double leftAmount, double rightAmount);
-    void setLeftFeedback(double amount) { left.feedback = amount; }
-    void setRightFeedback(double amount) { right.feedback = amount; }
+    void setLeftFeedback(double amount) { lines.left.feedback = amount; }
+    void setRightFeedback(double amount) { lines.right.feedback = amount; }
     void setReverseAmount(double amount);
     void setOutputMode(OutputMode mode);
     void setHighCut(double hz);
@@ -122,20 +116,20 @@ public:
     void setOverdrive(double percent) { overdrive = percent * overdriveScale; }
     void setDucking(double amount) { ducking = amount; }
     void setModulationBeforeMix(bool beforeMix) { preMix = beforeMix; }
-    void setMidSideWidth(double width) { msWidth = width; }
+    void setMidSideWidth(double width) { lines.setSideWidth(width); }
     void setInputGain(double gain) { inputGain = gain; }
     void setOutputGain(double gain) { outputGain = gain; }
     // Linear; at 1e-6 or below the engine never sleeps.
     void setSleepThreshold(double threshold) { sleepThreshold = threshold; }
 
     bool isAsleep() const { return asleep; }
-    OutputMode currentOutputMode() const { return outputMode; }
+    OutputMode currentOutputMode() const { return lines.routing(); }
     Modulation currentModulation() const { return modType; }
     int32_t currentGateCycles() const { return gateCycles; }
     // The lines as they run: their delays, their feedback as the runaway guard left it, their
     // levels.
-    const EchoLine& leftLine() const { return left; }
-    const EchoLine& rightLine() const { return right; }
+    const EchoLine& leftLine() const { return lines.left; }
+    const EchoLine& rightLine() const { return lines.right; }
 
     // Safe to call from any thread: it reads only the published waveform.
     void fillLfoPicture(double* values, int32_t count) const;
@@ -167,14 +161,6 @@ private:
     // No feed-forward effect and no modulation: the mix is the next stage after the lines.
     bool mixFollowsLines() const;
     [[gnu::always_inline]] inline void filterFeedback(double xL, double xR);
-    // What the left and right lines record in MIDSIDE.
-    std::pair<double, double> midSideLineInputs(double xL, double xR) const
-    {
-        const double side = msWidth * 0.5 * (xL - xR);
-        const double mid = (xL + xR) * 0.5;
-        return {side + mid, mid - side};
-    }
-    template <bool withReverse> void route(double xL, double xR, double& wL, double& wR);
     void applyFeedForwardEffects(int32_t frames);
     void applyOverdrive(int32_t frames);
     void applyDiffusion(int32_t frames);
@@ -198,8 +184,7 @@ private:
     void configureVolume(double rateHz, double depth);
     void updateGateRates() { setGateCycles(gateCycles); }
 
-    EchoLine left;
-    EchoLine right;
+    EchoLinePair lines;
     ZDCoreSVFModule highCut;
     ZDCoreSVFModule lowCut;
     PhaserModule phaser;
@@ -214,7 +199,6 @@ private:
     LevelTracker levels;
 
     double sampleRate = 44100.0;
-    OutputMode outputMode = OutputMode::normal;
     Modulation modType = Modulation::off;
     bool lowCutActive = false;
     bool highCutActive = false;
@@ -228,7 +212,6 @@ private:
     int32_t quietSamples = 0;
     double sleepThreshold = 0.0;
     bool asleep = false;
-    double msWidth = 1.0; // 0..2
     double outputGain = 1.0;
     double inputGain = 1.0;
 

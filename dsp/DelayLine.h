@@ -22,12 +22,9 @@ public:
     DelayLine(const DelayLine&) = delete;
     DelayLine& operator=(const DelayLine&) = delete;
 
+    // Set through setDelaySamples.
     double delaySamples = 0.0;
     double feedback = 0.0;
-    double* buffer = nullptr;
-    int32_t readIndex = 0;
-    int32_t writeIndex = 0;
-    int32_t size = 0;
     // Ping-pong: the buffer records input + crossInput instead of input + feedback.
     bool crossInputMode = false;
     double crossInput = 0.0;
@@ -35,8 +32,6 @@ public:
     bool useFilteredFeedback = false;
     double filteredSample = 0.0;
     bool interpolate = true;
-    // The delayed sample the next step outputs.
-    double pending = 0.0;
     // Mean square of the delayed signal, written by the owner; the runaway guard lowers a
     // feedback above 1 while this is at or above full scale (0 dB).
     double echoMeanSquare = 0.0;
@@ -65,7 +60,8 @@ public:
         if (buffer != nullptr)
         {
             const double feedbackSource = useFilteredFeedback ? filteredSample : output;
-            buffer[writeIndex] = crossInputMode ? x + crossInput : feedbackSource * feedback + x;
+            buffer[writeIndex] =
+                crossInputMode ? x + crossInput : recorded(feedbackSource, feedback, x);
             if (++writeIndex >= size)
                 writeIndex = 0;
             if (++readIndex >= size)
@@ -97,8 +93,7 @@ public:
             recordAndRead<false>(input, output, delayed, frames);
     }
     // A delay of a sample or more recording its input plus its feedback (at most 1) from its
-    // own output: each step writes one sample and reads one, nothing else. An owner may step
-    // such a line in its own loop, as recordAndRead does, and store the indices and `pending`.
+    // own output: each step writes one sample and reads one, nothing else.
     bool stepsPlainly() const
     {
         return buffer != nullptr && !(delaySamples < 1.0) && !crossInputMode &&
@@ -112,6 +107,27 @@ public:
     // The echo level in dB (RMS), -120 for silence.
     double echoLevelDb() const;
 
+    // The line's state, which only its own steps change: the delayed sample the next step
+    // outputs, where the next step writes and reads, the buffer's length and its samples.
+    double pendingSample() const { return pending; }
+    int32_t writePosition() const { return writeIndex; }
+    int32_t readPosition() const { return readIndex; }
+    int32_t length() const { return size; }
+    double sampleAt(int32_t index) const { return buffer[index]; }
+
+    // What a step records from the echo it outputs and its input, and what a read between two
+    // recorded samples gives: every way of stepping a line (for one value or a vector of them)
+    // computes these two here, so that all of them give the same numbers.
+    template <typename Value> static Value recorded(Value echo, Value gain, Value input)
+    {
+        return echo * gain + input;
+    }
+    template <typename Value>
+    static Value blended(Value newer, Value older, Value newerWeight, Value olderWeight)
+    {
+        return newerWeight * newer + olderWeight * older;
+    }
+
 protected:
     int32_t wrappedBehind(int32_t index, int32_t distance) const
     {
@@ -120,13 +136,19 @@ protected:
     }
     int32_t wholeDelaySamples() const { return wholeDelay; }
 
+    double* buffer = nullptr;
+    int32_t readIndex = 0;
+    int32_t writeIndex = 0;
+    int32_t size = 0;
+    double pending = 0.0;
+
 private:
     double delayedSample() const
     {
         if (!interpolates())
             return buffer[readIndex];
         const int32_t older = readIndex == 0 ? size - 1 : readIndex - 1;
-        return (1.0 - fraction) * buffer[readIndex] + fraction * buffer[older];
+        return blended(buffer[readIndex], buffer[older], 1.0 - fraction, fraction);
     }
 
     // The body of step for a delay of one sample or more, indices and values in registers.
@@ -158,11 +180,12 @@ private:
                 continue;
             }
             output[i] = next;
-            samples[write] = next * gain + input[i];
+            samples[write] = recorded(next, gain, input[i]);
             write = write + 1 == length ? 0 : write + 1;
             const int32_t older = read;
             read = read + 1 == length ? 0 : read + 1;
-            next = interpolated ? (1.0 - f) * samples[read] + f * samples[older] : samples[read];
+            next =
+                interpolated ? blended(samples[read], samples[older], 1.0 - f, f) : samples[read];
             delayed[i] = next;
             ++i;
         }
@@ -176,7 +199,7 @@ private:
     struct Stretch
     {
         const double* newest;
-        double* recorded;
+        double* written;
         const double* input;
         double* output;
         double* delayed;
@@ -195,7 +218,7 @@ private:
         {
             const __m128d newer = _mm_loadu_pd(run.newest + j);
             return interpolated
-                       ? newerWeight * newer + olderWeight * _mm_loadu_pd(run.newest + j - 1)
+                       ? blended(newer, _mm_loadu_pd(run.newest + j - 1), newerWeight, olderWeight)
                        : newer;
         };
         __m128d previous = _mm_set1_pd(next); // the high lane is the frame before's
@@ -206,17 +229,18 @@ private:
             const __m128d output = _mm_shuffle_pd(previous, delayed, 1);
             _mm_storeu_pd(run.delayed + j, delayed);
             _mm_storeu_pd(run.output + j, output);
-            _mm_storeu_pd(run.recorded + j, output * gains + _mm_loadu_pd(run.input + j));
+            _mm_storeu_pd(run.written + j, recorded(output, gains, _mm_loadu_pd(run.input + j)));
             previous = delayed;
         }
         double last = _mm_cvtsd_f64(_mm_unpackhi_pd(previous, previous));
         if (j < frames)
         {
             const double newer = run.newest[j];
-            const double delayed = interpolated ? (1.0 - f) * newer + f * run.newest[j - 1] : newer;
+            const double delayed =
+                interpolated ? blended(newer, run.newest[j - 1], 1.0 - f, f) : newer;
             run.delayed[j] = delayed;
             run.output[j] = last;
-            run.recorded[j] = last * gain + run.input[j];
+            run.written[j] = recorded(last, gain, run.input[j]);
             last = delayed;
         }
         return last;

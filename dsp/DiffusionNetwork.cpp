@@ -86,15 +86,15 @@ void DiffusionNetwork::diffuseBlock(double* left, double* right, int32_t frames)
 {
     __m128d input[blockFrames];
     __m128d loop[blockFrames];
-    loop[0] = _mm_set_pd(outerRight.pending, outerLeft.pending);
-    int32_t read = outerLeft.readIndex;
+    loop[0] = _mm_set_pd(outerRight.pendingSample(), outerLeft.pendingSample());
+    int32_t read = outerLeft.readPosition();
     for (int32_t n = 0; n < frames; ++n)
     {
         input[n] = _mm_set_pd(right[n], left[n]);
         if (n > 0)
         {
             read = outerLeft.indexAfter(read);
-            loop[n] = _mm_set_pd(outerRight.buffer[read], outerLeft.buffer[read]);
+            loop[n] = _mm_set_pd(outerRight.sampleAt(read), outerLeft.sampleAt(read));
         }
     }
     for (int32_t i = 0; i < innerCount; ++i)

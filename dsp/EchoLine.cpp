@@ -14,9 +14,9 @@ void EchoLine::setDelaySamples(double d)
 
 void EchoLine::clear()
 {
-    reverseActive = false;
-    reverseArmed = false;
-    reverseQuietCount = 0;
+    reverse.active = false;
+    reverse.armed = false;
+    reverse.quietCount = 0;
     DelayLine::clear();
 }
 
@@ -25,8 +25,8 @@ double EchoLine::reverseSample() const
     if (buffer == nullptr)
         return 0.0;
     const double f = delayFraction();
-    const int32_t newer = reverseReadIndex + 1 >= size ? 0 : reverseReadIndex + 1;
-    return ((1.0 - f) * buffer[reverseReadIndex] + f * buffer[newer]) * reverseFade;
+    const int32_t newer = reverse.readIndex + 1 >= size ? 0 : reverse.readIndex + 1;
+    return blended(buffer[reverse.readIndex], buffer[newer], 1.0 - f, f) * reverse.fade;
 }
 
 } // namespace ZarnikCore

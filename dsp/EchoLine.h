@@ -16,21 +16,31 @@ namespace ZarnikCore
 class EchoLine : public DelayLine
 {
 public:
-    int32_t reverseQuietCount = 0;
     // The engine's input level (linear), which triggers reverse windows.
     double inputLevel = 0.0;
     double reverseFadeStep = 0.001;
-    int32_t reverseReadIndex = 0;
-    int32_t reverseStopIndex = 0;
-    double reverseFade = 0.0;
     double reverseAmount = 0.0;
-    bool reverseActive = false;
     double reverseTriggerLevel = 0.01;
     double reverseQuietLevel = 0.0031622776601683794; // 10^-2.5
     bool reverseRetrigger = true;
-    bool reverseArmed = false;
     // Mean level (linear) of both lines' delayed signals; reverse ends when it stays quiet.
     double echoEnvelope = 0.0;
+
+    // Where reverse playback stands: the window's read position and where it turns around,
+    // its fade, whether it plays, whether a quiet input has armed a retrigger, and how long
+    // the echoes have been quiet.
+    struct ReverseState
+    {
+        int32_t readIndex = 0;
+        int32_t stopIndex = 0;
+        double fade = 0.0;
+        bool active = false;
+        bool armed = false;
+        int32_t quietCount = 0;
+
+        bool operator==(const ReverseState&) const = default;
+    };
+    const ReverseState& reverseState() const { return reverse; }
 
     // Also restarts the reverse window, so a gliding delay restarts it every sample.
     void setDelaySamples(double d) override;
@@ -40,7 +50,7 @@ public:
     {
         const double normal = step(input, altInput, useAlt);
         trackReverse(writeIndex);
-        if (reverseAmount > 0.0 && delaySamples >= 1.0 && reverseActive)
+        if (reverseAmount > 0.0 && delaySamples >= 1.0 && reverse.active)
             return reverseSample() * reverseAmount + (1.0 - reverseAmount) * normal;
         return normal;
     }
@@ -91,6 +101,11 @@ public:
     double reverseSample() const;
 
 private:
+    // Steps both lines of a pair together in one loop.
+    friend class EchoLinePair;
+
+    ReverseState reverse;
+
     static constexpr int32_t fadeOutSamples = 100;
     static constexpr double fadeOutFactor = 0.9;
 
@@ -119,42 +134,42 @@ private:
     // the fade-out or would start a window.
     bool skipSteadyReverse(int32_t frames)
     {
-        if (!reverseActive || (reverseRetrigger && reverseArmed) || size == 0 || frames <= 0)
+        if (!reverse.active || (reverseRetrigger && reverse.armed) || size == 0 || frames <= 0)
             return false;
         const int32_t lastFrame = frames - 1;
         const bool farFromTheEnd =
-            reverseReadIndex >= reverseStopIndex
-                ? reverseReadIndex - reverseStopIndex >= fadeOutSamples + lastFrame
-                : reverseReadIndex >= lastFrame;
+            reverse.readIndex >= reverse.stopIndex
+                ? reverse.readIndex - reverse.stopIndex >= fadeOutSamples + lastFrame
+                : reverse.readIndex >= lastFrame;
         if (!farFromTheEnd)
             return false;
-        reverseQuietCount = 0;
-        reverseReadIndex -= frames;
-        if (reverseReadIndex < 0)
-            reverseReadIndex += size;
-        for (int32_t i = 0; i < frames && reverseFade < 1.0; ++i)
-            reverseFade = std::min(reverseFade + reverseFadeStep, 1.0);
+        reverse.quietCount = 0;
+        reverse.readIndex -= frames;
+        if (reverse.readIndex < 0)
+            reverse.readIndex += size;
+        for (int32_t i = 0; i < frames && reverse.fade < 1.0; ++i)
+            reverse.fade = std::min(reverse.fade + reverseFadeStep, 1.0);
         return true;
     }
 
     void updateReverse(int32_t newestIndex)
     {
         if (reverseTriggerLevel * 0.5 > inputLevel)
-            reverseArmed = true;
+            reverse.armed = true;
         if (reverseQuietLevel > echoEnvelope)
         {
-            ++reverseQuietCount;
-            if (reverseQuietCount > wholeDelaySamples())
-                reverseActive = false;
+            ++reverse.quietCount;
+            if (reverse.quietCount > wholeDelaySamples())
+                reverse.active = false;
         }
         else
-            reverseQuietCount = 0;
-        const bool mayStart = !reverseActive || (reverseRetrigger && reverseArmed);
+            reverse.quietCount = 0;
+        const bool mayStart = !reverse.active || (reverseRetrigger && reverse.armed);
         if (mayStart && inputLevel > reverseTriggerLevel)
         {
-            reverseArmed = false;
-            reverseActive = true;
-            reverseQuietCount = 0;
+            reverse.armed = false;
+            reverse.active = true;
+            reverse.quietCount = 0;
             startReverseWindow(newestIndex);
         }
     }
@@ -163,28 +178,28 @@ private:
     // last 100, then turns around to the newest sample for the next window.
     void advanceReverse(int32_t newestIndex)
     {
-        if (!reverseActive)
+        if (!reverse.active)
             return;
-        if (reverseReadIndex >= reverseStopIndex)
+        if (reverse.readIndex >= reverse.stopIndex)
         {
-            if (reverseReadIndex - reverseStopIndex < fadeOutSamples)
-                reverseFade *= fadeOutFactor;
-            if (reverseReadIndex == reverseStopIndex)
+            if (reverse.readIndex - reverse.stopIndex < fadeOutSamples)
+                reverse.fade *= fadeOutFactor;
+            if (reverse.readIndex == reverse.stopIndex)
             {
                 startReverseWindow(newestIndex);
                 return;
             }
         }
-        reverseReadIndex = reverseReadIndex == 0 ? size - 1 : reverseReadIndex - 1;
-        if (reverseFade < 1.0)
-            reverseFade = std::min(reverseFade + reverseFadeStep, 1.0);
+        reverse.readIndex = reverse.readIndex == 0 ? size - 1 : reverse.readIndex - 1;
+        if (reverse.fade < 1.0)
+            reverse.fade = std::min(reverse.fade + reverseFadeStep, 1.0);
     }
 
     void startReverseWindow(int32_t newestIndex)
     {
-        reverseReadIndex = newestIndex;
-        reverseStopIndex = wrappedBehind(newestIndex, wholeDelaySamples());
-        reverseFade = 0.0;
+        reverse.readIndex = newestIndex;
+        reverse.stopIndex = wrappedBehind(newestIndex, wholeDelaySamples());
+        reverse.fade = 0.0;
     }
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dsp/EchoLine.h"
+#include "dsp/EchoLinePair.h"
 #include "dsp/EnvelopePair.h"
 
 #include <emmintrin.h>
@@ -33,32 +33,31 @@ struct LevelRun
     }
 
     // The input level of a frame, handed to both lines.
-    void measureInput(double xL, double xR, EchoLine& left, EchoLine& right)
+    void measureInput(double xL, double xR, EchoLinePair& lines)
     {
-        handInputLevel(meanOfLanes(input.detect(_mm_set_pd(xR, xL))), left, right);
+        handInputLevel(meanOfLanes(input.detect(_mm_set_pd(xR, xL))), lines);
     }
     // The levels of the delayed samples the lines have just read, handed to both lines.
-    void measureEchoes(EchoLine& left, EchoLine& right)
+    void measureEchoes(EchoLinePair& lines)
     {
         // Only "at or above 0 dB" matters to the runaway guard, so the level stays a mean square.
-        const __m128d echoes = _mm_set_pd(right.pending, left.pending);
+        const __m128d echoes = _mm_set_pd(lines.right.pendingSample(), lines.left.pendingSample());
         const __m128d meanSquares = echoLevel.track(echoes);
-        handEchoLevels(meanSquares, meanOfLanes(echoEnvelope.detect(echoes)), left, right);
+        handEchoLevels(meanSquares, meanOfLanes(echoEnvelope.detect(echoes)), lines);
     }
 
-    static void handInputLevel(double level, EchoLine& left, EchoLine& right)
+    static void handInputLevel(double level, EchoLinePair& lines)
     {
-        left.inputLevel = level;
-        right.inputLevel = level;
+        lines.left.inputLevel = level;
+        lines.right.inputLevel = level;
     }
     // The echo mean squares (the left line's in the low lane) and the mean envelope of both.
-    static void handEchoLevels(__m128d meanSquares, double envelope, EchoLine& left,
-                               EchoLine& right)
+    static void handEchoLevels(__m128d meanSquares, double envelope, EchoLinePair& lines)
     {
-        _mm_storel_pd(&left.echoMeanSquare, meanSquares);
-        _mm_storeh_pd(&right.echoMeanSquare, meanSquares);
-        left.echoEnvelope = envelope;
-        right.echoEnvelope = envelope;
+        _mm_storel_pd(&lines.left.echoMeanSquare, meanSquares);
+        _mm_storeh_pd(&lines.right.echoMeanSquare, meanSquares);
+        lines.left.echoEnvelope = envelope;
+        lines.right.echoEnvelope = envelope;
     }
     static double meanOfLanes(__m128d pair)
     {

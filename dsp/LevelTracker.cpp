@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/LevelTracker.h"
 
-#include "dsp/EchoLine.h"
+#include "dsp/EchoLinePair.h"
 #include "dsp/EnvelopeQuad.h"
 #include "dsp/LevelRun.h"
 
@@ -150,54 +150,23 @@ __m128d levelPass(bool wide, LevelRun& levels, bool flushTiny, const Pass& pass,
 // The lines' steps, the detectors and the mix in one pass, in the wide form.
 template <bool flushTiny, bool interpolated>
 [[gnu::target("avx")]] __m128d stepLinesAndMeasureWide(LevelRun& levels, const Pass& pass,
-                                                       EchoLine& left, EchoLine& right,
+                                                       EchoLinePair& lines,
                                                        const StereoChunk& recorded)
 {
     const StereoChunk& dry = pass.chunk.dry;
     StereoChunk& delayed = pass.chunk.delayed;
     const int32_t frames = pass.chunk.frames;
-    const __m128d feedbacks = _mm_set_pd(right.feedback, left.feedback);
-    const __m128d newerWeights =
-        _mm_set_pd(1.0 - right.delayFraction(), 1.0 - left.delayFraction());
-    const __m128d olderWeights = _mm_set_pd(right.delayFraction(), left.delayFraction());
     EnvelopePair input = levels.input;
     EnvelopeQuad echoes(levels.echoLevel, levels.echoEnvelope);
     __m256d echoMeanSquares = _mm256_setzero_pd();
-    // The lines' states in registers, the left line in the low lane, as recordAndRead keeps
-    // one line's: each frame outputs `next`, records it times the feedback plus the input and
-    // reads the next one.
-    double* const samplesLeft = left.buffer;
-    double* const samplesRight = right.buffer;
-    const int32_t lengthLeft = left.size;
-    const int32_t lengthRight = right.size;
-    int32_t writeLeft = left.writeIndex;
-    int32_t writeRight = right.writeIndex;
-    int32_t readLeft = left.readIndex;
-    int32_t readRight = right.readIndex;
-    __m128d next = _mm_set_pd(right.pending, left.pending);
+    EchoLinePair::PlainRun<interpolated> steps(lines);
     for (int32_t i = 0; i < frames;)
     {
-        // A stretch in which no index of either line wraps.
-        const int32_t newerLeft = left.indexAfter(readLeft);
-        const int32_t newerRight = right.indexAfter(readRight);
-        const int32_t stretch =
-            std::min({frames - i, lengthLeft - writeLeft, lengthLeft - newerLeft,
-                      lengthRight - writeRight, lengthRight - newerRight});
-        double* const recordLeft = samplesLeft + writeLeft;
-        double* const recordRight = samplesRight + writeRight;
-        const double* const readsLeft = samplesLeft + newerLeft;
-        const double* const readsRight = samplesRight + newerRight;
-        __m128d older = interpolated ? _mm_set_pd(samplesRight[readRight], samplesLeft[readLeft])
-                                     : _mm_setzero_pd();
+        const int32_t stretch = steps.startStretch(frames - i);
         for (int32_t k = 0; k < stretch; ++k, ++i)
         {
-            const __m128d wet = next;
-            const __m128d record = wet * feedbacks + framePair(recorded, i);
-            _mm_storel_pd(recordLeft + k, record);
-            _mm_storeh_pd(recordRight + k, record);
-            const __m128d newer = _mm_loadh_pd(_mm_load_sd(readsLeft + k), readsRight + k);
-            next = interpolated ? newerWeights * newer + olderWeights * older : newer;
-            older = newer;
+            const __m128d wet = steps.output();
+            const __m128d next = steps.step(k, framePair(recorded, i));
             _mm_storel_pd(delayed.left + i, next);
             _mm_storeh_pd(delayed.right + i, next);
 
@@ -206,33 +175,23 @@ template <bool flushTiny, bool interpolated>
             input.trackRectifiedInOrder<inputAttackOrder, flushTiny>(x * x);
             echoMeanSquares = echoes.trackRectified<flushTiny>(next * next);
         }
-        writeLeft = writeLeft + stretch == lengthLeft ? 0 : writeLeft + stretch;
-        writeRight = writeRight + stretch == lengthRight ? 0 : writeRight + stretch;
-        readLeft = newerLeft + stretch - 1;
-        readRight = newerRight + stretch - 1;
+        steps.endStretch(stretch);
     }
-    left.writeIndex = writeLeft;
-    right.writeIndex = writeRight;
-    left.readIndex = readLeft;
-    right.readIndex = readRight;
-    _mm_storel_pd(&left.pending, next);
-    _mm_storeh_pd(&right.pending, next);
+    steps.store();
     levels.input.continueFrom(input);
     echoes.store(levels.echoLevel, levels.echoEnvelope);
     return EnvelopeQuad::lowHalf(echoMeanSquares);
 }
 
-__m128d stepLinesAndMeasure(LevelRun& levels, bool flushTiny, const Pass& pass, EchoLine& left,
-                            EchoLine& right, const StereoChunk& recorded)
+__m128d stepLinesAndMeasure(LevelRun& levels, bool flushTiny, const Pass& pass, EchoLinePair& lines,
+                            const StereoChunk& recorded)
 {
-    const bool interpolated = left.interpolates();
+    const bool interpolated = lines.left.interpolates();
     if (flushTiny)
-        return interpolated
-                   ? stepLinesAndMeasureWide<true, true>(levels, pass, left, right, recorded)
-                   : stepLinesAndMeasureWide<true, false>(levels, pass, left, right, recorded);
-    return interpolated
-               ? stepLinesAndMeasureWide<false, true>(levels, pass, left, right, recorded)
-               : stepLinesAndMeasureWide<false, false>(levels, pass, left, right, recorded);
+        return interpolated ? stepLinesAndMeasureWide<true, true>(levels, pass, lines, recorded)
+                            : stepLinesAndMeasureWide<true, false>(levels, pass, lines, recorded);
+    return interpolated ? stepLinesAndMeasureWide<false, true>(levels, pass, lines, recorded)
+                        : stepLinesAndMeasureWide<false, false>(levels, pass, lines, recorded);
 }
 } // namespace
 
@@ -266,10 +225,9 @@ void LevelTracker::setWidePass(bool wide)
     widePass = wide && EnvelopeQuad::hasAvx();
 }
 
-bool LevelTracker::linesMayStepWithin(const EchoLine& left, const EchoLine& right) const
+bool LevelTracker::linesMayStepWithin(const EchoLinePair& lines) const
 {
-    return widePass && left.stepsPlainly() && right.stepsPlainly() &&
-           left.interpolates() == right.interpolates();
+    return widePass && lines.stepPlainlyTogether();
 }
 
 LevelRun LevelTracker::startRun()
@@ -279,8 +237,8 @@ LevelRun LevelTracker::startRun()
             {echoEnvelopeLeft, echoEnvelopeRight}};
 }
 
-void LevelTracker::trackChunk(EchoLine& left, EchoLine& right, const Chunk& chunk,
-                              const MixGains* mix, const StereoChunk* lineInputs)
+void LevelTracker::trackChunk(EchoLinePair& lines, const Chunk& chunk, const MixGains* mix,
+                              const StereoChunk* lineInputs)
 {
     // Each frame's reverse update reads that frame's input level and the echo envelope
     // measured one frame before: the levels first, then the reverse state. The levels of
@@ -288,14 +246,15 @@ void LevelTracker::trackChunk(EchoLine& left, EchoLine& right, const Chunk& chun
     const int32_t frames = chunk.frames;
     if (frames <= 0)
         return;
+    EchoLine& left = lines.left;
+    EchoLine& right = lines.right;
     const Pass pass(chunk, mix != nullptr ? *mix : MixGains{0.0, 0.0});
     LevelRun levels = startRun();
     const bool flushTiny = !levels.staysNormalWithin(frames);
     // The first pass keeps no levels per frame: stores beside its loads could stall it when
     // their addresses happen to match in the low bits.
     const __m128d echoMeanSquares =
-        lineInputs != nullptr
-            ? stepLinesAndMeasure(levels, flushTiny, pass, left, right, *lineInputs)
+        lineInputs != nullptr ? stepLinesAndMeasure(levels, flushTiny, pass, lines, *lineInputs)
         : mix != nullptr
             ? levelPass<true, false>(widePass, levels, flushTiny, pass, nullptr, nullptr)
             : levelPass<false, false>(widePass, levels, flushTiny, pass, nullptr, nullptr);
@@ -331,9 +290,9 @@ void LevelTracker::trackChunk(EchoLine& left, EchoLine& right, const Chunk& chun
             right.trackReverseRun(inputLevels, envelopesRight, chunk.writeIndexRight, frames);
     }
     levels.store();
-    LevelRun::handInputLevel(LevelRun::meanOfLanes(levels.input.levels()), left, right);
+    LevelRun::handInputLevel(LevelRun::meanOfLanes(levels.input.levels()), lines);
     LevelRun::handEchoLevels(echoMeanSquares, LevelRun::meanOfLanes(levels.echoEnvelope.levels()),
-                             left, right);
+                             lines);
 }
 
 } // namespace ZarnikCore

@@ -10,7 +10,7 @@
 namespace ZarnikCore
 {
 
-class EchoLine;
+class EchoLinePair;
 struct LevelRun;
 
 // The engine's level detectors and what follows from them: the input level, which arms the
@@ -30,7 +30,7 @@ public:
     void setWidePass(bool wide);
     bool usesWidePass() const { return widePass; }
     // The lines may step inside the chunk's pass: their steps fill its waits.
-    bool linesMayStepWithin(const EchoLine& left, const EchoLine& right) const;
+    bool linesMayStepWithin(const EchoLinePair& lines) const;
 
     // The detectors over a run of frames, for routing that measures frame by frame.
     LevelRun startRun();
@@ -49,7 +49,7 @@ public:
     // and their levels after it. With `mix`, also the mix of the chunk; with `lineInputs`, the
     // lines step inside the pass recording those (lines that linesMayStepWithin allows, with a
     // mix).
-    void trackChunk(EchoLine& left, EchoLine& right, const Chunk& chunk, const MixGains* mix,
+    void trackChunk(EchoLinePair& lines, const Chunk& chunk, const MixGains* mix,
                     const StereoChunk* lineInputs);
 
 private:

@@ -55,7 +55,7 @@ TEST(AllpassLine, FilteredFeedbackReplacesTheDelayedTerm)
     line.filteredSample = 0.0;
     for (int32_t n = 1; n < 5; ++n)
         line.tick(0.0);
-    EXPECT_DOUBLE_EQ(line.pending, 2.0); // the stored w comes round after 5 samples
+    EXPECT_DOUBLE_EQ(line.pendingSample(), 2.0); // the stored w comes round after 5 samples
 }
 
 TEST(AllpassLine, ZeroLengthPassesTheInputThrough)

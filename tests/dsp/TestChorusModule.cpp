@@ -18,8 +18,8 @@ TEST(ChorusModule, PrepareSizesTheLinesAndTheDelayRange)
         chorus.prepare(fs, 8.0, 30.0);
         EXPECT_DOUBLE_EQ(chorus.minDelaySamples, fs * 8.0 / 1000.0);
         EXPECT_DOUBLE_EQ(chorus.maxDelaySamples, fs * 30.0 / 1000.0);
-        EXPECT_EQ(chorus.lineLeft.size, static_cast<int32_t>(0.2 * fs));
-        EXPECT_EQ(chorus.lineRight.size, static_cast<int32_t>(0.2 * fs));
+        EXPECT_EQ(chorus.lineLeft.length(), static_cast<int32_t>(0.2 * fs));
+        EXPECT_EQ(chorus.lineRight.length(), static_cast<int32_t>(0.2 * fs));
         EXPECT_EQ(chorus.lfo.sampleRate, fs);
         EXPECT_EQ(chorus.lfo.unipolar, 1);
         EXPECT_EQ(chorus.lfo.frequency, 0.1);

@@ -434,18 +434,13 @@ TEST(DelayEngineEffects, ReverseRaisedLaterPlaysTheWindowsTrackedWhileItWasOff)
 
 void expectSameLineStates(const ZarnikCore::EchoLine& a, const ZarnikCore::EchoLine& b)
 {
-    EXPECT_EQ(a.writeIndex, b.writeIndex);
-    EXPECT_EQ(a.readIndex, b.readIndex);
-    EXPECT_EQ(a.pending, b.pending);
+    EXPECT_EQ(a.writePosition(), b.writePosition());
+    EXPECT_EQ(a.readPosition(), b.readPosition());
+    EXPECT_EQ(a.pendingSample(), b.pendingSample());
     EXPECT_EQ(a.inputLevel, b.inputLevel);
     EXPECT_EQ(a.echoEnvelope, b.echoEnvelope);
     EXPECT_EQ(a.echoMeanSquare, b.echoMeanSquare);
-    EXPECT_EQ(a.reverseActive, b.reverseActive);
-    EXPECT_EQ(a.reverseArmed, b.reverseArmed);
-    EXPECT_EQ(a.reverseQuietCount, b.reverseQuietCount);
-    EXPECT_EQ(a.reverseReadIndex, b.reverseReadIndex);
-    EXPECT_EQ(a.reverseStopIndex, b.reverseStopIndex);
-    EXPECT_EQ(a.reverseFade, b.reverseFade);
+    EXPECT_TRUE(a.reverseState() == b.reverseState());
 }
 
 // The wide level pass (which on most settings also steps the lines) and the narrow one after

@@ -173,13 +173,13 @@ TEST(DelayLine, RunsOfStepsEqualSingleSteps)
             {
                 ASSERT_EQ(output[i], single.step(input[i], 0.0, false))
                     << "delay " << delay << " run " << runNumber << " frame " << i;
-                ASSERT_EQ(delayed[i], single.pending)
+                ASSERT_EQ(delayed[i], single.pendingSample())
                     << "delay " << delay << " run " << runNumber << " frame " << i;
             }
-            ASSERT_EQ(run.writeIndex, single.writeIndex) << delay;
-            ASSERT_EQ(run.readIndex, single.readIndex) << delay;
+            ASSERT_EQ(run.writePosition(), single.writePosition()) << delay;
+            ASSERT_EQ(run.readPosition(), single.readPosition()) << delay;
         }
         for (int32_t n = 0; n < bufferSize; ++n)
-            ASSERT_EQ(run.buffer[n], single.buffer[n]) << "delay " << delay << " slot " << n;
+            ASSERT_EQ(run.sampleAt(n), single.sampleAt(n)) << "delay " << delay << " slot " << n;
     }
 }

@@ -44,12 +44,12 @@ TEST(DiffusionNetwork, LengthsScaleWithTheSampleRate)
         EXPECT_EQ(network->sampleRate, c.fs);
         EXPECT_EQ(network->outerLength, c.outer) << c.fs;
         EXPECT_EQ(network->outerLeft.delaySamples, c.outer);
-        EXPECT_EQ(network->outerRight.size, c.outer + 2);
+        EXPECT_EQ(network->outerRight.length(), c.outer + 2);
         for (int32_t i = 0; i < 5; ++i)
         {
             EXPECT_EQ(network->innerLengths[i], c.inner[i]) << c.fs << " line " << i;
             EXPECT_EQ(network->innerLeft[i].delaySamples, c.inner[i]);
-            EXPECT_EQ(network->innerRight[i].size, c.inner[i] + 2);
+            EXPECT_EQ(network->innerRight[i].length(), c.inner[i] + 2);
         }
     }
 }
@@ -144,7 +144,7 @@ TEST(DiffusionNetwork, RunsOfAnyLengthGiveTheSamplesOfTheNestedAllpassFrameByFra
         {
             auto& inner = leftChannel ? lines.innerLeft : lines.innerRight;
             auto& outer = leftChannel ? lines.outerLeft : lines.outerRight;
-            double loop = outer.pending;
+            double loop = outer.pendingSample();
             for (auto& line : inner)
                 loop = line.tick(loop);
             outer.filteredSample = loop;

@@ -42,7 +42,8 @@ protected:
 
 TEST_F(ReverseFixture, EachWindowPlaysTheLastDelayLengthBackwards)
 {
-    const std::vector<double> out = play(3 * delay);
+    // Long enough to reach the end of the second window's fade-out.
+    const std::vector<double> out = play(3 * delay + 2);
     // The first window replays the silence before the input; later windows turn around at
     // samples delay, 2 * delay + 1, ... and sample k after a turn-around plays the input of
     // k - 1 samples before it. Between the 1000-sample fade-in and the 100-sample fade-out the
@@ -53,7 +54,7 @@ TEST_F(ReverseFixture, EachWindowPlaysTheLastDelayLengthBackwards)
         for (int32_t k = 1010; k < delay - 110; ++k)
             ASSERT_DOUBLE_EQ(out[static_cast<size_t>(start + k)], ramp(start + 1 - k))
                 << "window " << window << " sample " << k;
-        EXPECT_LT(out[static_cast<size_t>(start + delay)], 0.01 * ramp(start)); // faded out
+        EXPECT_LT(out.at(static_cast<size_t>(start + delay)), 0.01 * ramp(start)); // faded out
     }
 }
 
@@ -73,9 +74,9 @@ TEST_F(ReverseFixture, QuietEchoesEndReverseAfterOneDelayLength)
     line.inputLevel = 0.0;
     line.echoEnvelope = 0.0;
     std::vector<double> out = play(delay, delay + 1500);
-    EXPECT_TRUE(line.reverseActive); // a delay length of quiet has not passed yet
+    EXPECT_TRUE(line.reverseState().active); // a delay length of quiet has not passed yet
     out = play(2, 2 * delay + 1500);
-    EXPECT_FALSE(line.reverseActive);
+    EXPECT_FALSE(line.reverseState().active);
     EXPECT_DOUBLE_EQ(out[1], ramp(2 * delay + 1501 - delay)); // plain echo again
 }
 
@@ -98,27 +99,6 @@ TEST_F(ReverseFixture, ZeroAmountPlaysTheNormalEcho)
         EXPECT_DOUBLE_EQ(out[static_cast<size_t>(n)], ramp(n - delay));
 }
 
-} // namespace
-
-namespace
-{
-struct ReverseState
-{
-    int32_t readIndex;
-    int32_t stopIndex;
-    double fade;
-    bool active;
-    bool armed;
-    int32_t quietCount;
-
-    explicit ReverseState(const EchoLine& line)
-        : readIndex(line.reverseReadIndex), stopIndex(line.reverseStopIndex),
-          fade(line.reverseFade), active(line.reverseActive), armed(line.reverseArmed),
-          quietCount(line.reverseQuietCount)
-    {
-    }
-    bool operator==(const ReverseState&) const = default;
-};
 } // namespace
 
 // A run of frames at once must leave the reverse state exactly where frame-by-frame tracking
@@ -173,7 +153,7 @@ TEST(EchoLineReverseRun, RunsOfFramesTrackLikeSingleFrames)
                 writeIndex = single.indexAfter(writeIndex);
                 single.trackReverse(writeIndex);
             }
-            ASSERT_EQ(ReverseState(run), ReverseState(single))
+            ASSERT_TRUE(run.reverseState() == single.reverseState())
                 << "run " << runNumber << " of " << frames << " retrigger " << retrigger
                 << (skipped ? ", skipped on floors" : "");
         }

@@ -417,9 +417,9 @@ TEST(StereoPairs, AllpassPairEqualsBothLines)
                 const auto [fedBackLeft, fedBackRight] = feedback.next();
                 single.left.filteredSample = fedBackLeft;
                 single.right.filteredSample = fedBackRight;
-                const __m128d delayed = filteredFeedback
-                                            ? _mm_set_pd(fedBackRight, fedBackLeft)
-                                            : _mm_set_pd(paired.right.pending, paired.left.pending);
+                const __m128d delayed = filteredFeedback ? _mm_set_pd(fedBackRight, fedBackLeft)
+                                                         : _mm_set_pd(paired.right.pendingSample(),
+                                                                      paired.left.pendingSample());
                 const __m128d y = AllpassLine::tickPair(paired.left, paired.right,
                                                         _mm_set_pd(right, left), delayed);
                 ASSERT_EQ(low(y), single.left.tick(left)) << length << " frame " << n;
