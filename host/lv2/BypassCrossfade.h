@@ -16,9 +16,8 @@ public:
     // Ends any fade at the target, for a plug-in that starts processing afresh.
     void settle();
 
-    // Nothing to blend: fully processed or fully dry.
-    bool isSettled() const { return wetGain == target; }
-    bool isBypassed() const { return isSettled() && target == 0.0f; }
+    // Nothing to blend: the processed signal alone.
+    bool isFullyEnabled() const { return wetGain == 1.0f && target == 1.0f; }
 
     // wet[c][i] becomes the blend of dry[c][i] and wet[c][i] at the gain of frame i; the gain
     // moves towards the target frame by frame.

@@ -103,6 +103,9 @@ void Lv2Plugin::connectPort(uint32_t port, void* data)
 void Lv2Plugin::activate()
 {
     mainThreadWrites.applyJoystick(*plugIn);
+    // The host's starting values take effect before the engine prepares, so that nothing
+    // glides towards them.
+    applyControlPorts();
     plugIn->prepareToProcess();
     crossfade.settle();
     framesSinceFeed = 0;
@@ -209,12 +212,7 @@ void Lv2Plugin::renderRange(uint32_t begin, uint32_t end)
 {
     if (end <= begin || !inputs[0] || !inputs[1] || !outputs[0] || !outputs[1])
         return;
-    if (crossfade.isBypassed())
-    {
-        passDry(begin, end);
-        return;
-    }
-    if (!crossfade.isSettled())
+    if (!crossfade.isFullyEnabled())
     {
         renderBlended(begin, end);
         return;
@@ -224,8 +222,9 @@ void Lv2Plugin::renderRange(uint32_t begin, uint32_t end)
     plugIn->processBuffers(in, out, 2, end - begin);
 }
 
-// While the fade runs, the dry input is kept aside first: the host may hand the same buffer
-// for input and output.
+// While bypassed or fading, the engine keeps running, so that its delay lines hold what was
+// played when the fade back begins. The dry input is kept aside first: the host may hand the
+// same buffer for input and output.
 void Lv2Plugin::renderBlended(uint32_t begin, uint32_t end)
 {
     for (uint32_t chunk = begin; chunk < end; chunk += kFadeChunkFrames)
@@ -238,15 +237,6 @@ void Lv2Plugin::renderBlended(uint32_t begin, uint32_t end)
         float* out[2] = {outputs[0] + chunk, outputs[1] + chunk};
         plugIn->processBuffers(in, out, 2, frames);
         crossfade.blend({dryScratch[0].data(), dryScratch[1].data()}, {out[0], out[1]}, frames);
-    }
-}
-
-void Lv2Plugin::passDry(uint32_t begin, uint32_t end)
-{
-    for (size_t channel = 0; channel < 2; ++channel)
-    {
-        if (inputs[channel] != outputs[channel])
-            std::copy(inputs[channel] + begin, inputs[channel] + end, outputs[channel] + begin);
     }
 }
 

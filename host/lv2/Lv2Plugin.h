@@ -54,7 +54,6 @@ private:
     void applyEditorState(const LV2_Atom_Object& message);
     void renderRange(uint32_t begin, uint32_t end);
     void renderBlended(uint32_t begin, uint32_t end);
-    void passDry(uint32_t begin, uint32_t end);
 
     void beginNotify();
     void sendEditorState();
