@@ -238,7 +238,8 @@ TEST_F(Lv2Plugin, TheEnabledPortBypassesWithoutAClick)
 {
     auto instance = instantiate();
     apply(*instance, {{"Delay Left", 300.0}, {"FB Left", 0.0}, {"Dry / Wet", 100.0}});
-    const size_t segment = static_cast<size_t>(kRate / 2);
+    // The switches fall where the sine is near its peak.
+    const size_t segment = static_cast<size_t>(kRate / 2) + 22;
     Stereo sine{std::vector<float>(segment * 3), {}};
     for (size_t frame = 0; frame < sine.left.size(); ++frame)
         sine.left[frame] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 555.0 * frame / kRate));
