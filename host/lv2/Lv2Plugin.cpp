@@ -49,7 +49,7 @@ std::unique_ptr<StereoDelayPlugIn> createDelay()
 Lv2Plugin* Lv2Plugin::create(double sampleRate, const LV2_Feature* const* features)
 {
     const LV2_URID_Map* map = uridMap(features);
-    if (!map || !(sampleRate >= 1.0 && sampleRate <= 4.0e6))
+    if (!(sampleRate >= 1.0 && sampleRate <= 4.0e6))
         return nullptr;
     std::unique_ptr<StereoDelayPlugIn> plugIn = createDelay();
     if (!plugIn)
@@ -57,14 +57,15 @@ Lv2Plugin* Lv2Plugin::create(double sampleRate, const LV2_Feature* const* featur
     plugIn->sampleRate = static_cast<int32_t>(sampleRate);
     if (!plugIn->initialize())
         return nullptr;
-    return new (std::nothrow) Lv2Plugin(sampleRate, *map, std::move(plugIn));
+    return new (std::nothrow) Lv2Plugin(sampleRate, map, std::move(plugIn));
 }
 
-Lv2Plugin::Lv2Plugin(double rate, const LV2_URID_Map& map, std::unique_ptr<StereoDelayPlugIn> delay)
+Lv2Plugin::Lv2Plugin(double rate, const LV2_URID_Map* map, std::unique_ptr<StereoDelayPlugIn> delay)
     : plugIn(std::move(delay)), uris(map), transport(uris), sampleRate(rate),
       controlPorts(plugIn->controlCount, nullptr)
 {
-    lv2_atom_forge_init(&forge, const_cast<LV2_URID_Map*>(&map));
+    if (map)
+        lv2_atom_forge_init(&forge, const_cast<LV2_URID_Map*>(map));
     crossfade.setSampleRate(rate);
     for (uint32_t position = 0; position < plugIn->controlCount; ++position)
         lastPortValues.push_back(plugIn->getControlValue(position));
@@ -135,7 +136,7 @@ void Lv2Plugin::run(uint32_t frames)
     if (editorStateDue.exchange(false, std::memory_order_acq_rel))
         sendEditorState();
     uint32_t done = 0;
-    if (events)
+    if (events && uris.mapped)
     {
         // Events split the block, so that each takes effect at its own frame.
         LV2_ATOM_SEQUENCE_FOREACH(events, event)
@@ -244,7 +245,7 @@ void Lv2Plugin::renderBlended(uint32_t begin, uint32_t end)
 
 void Lv2Plugin::beginNotify()
 {
-    notifying = notify != nullptr;
+    notifying = notify && uris.mapped;
     if (!notifying)
         return;
     lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(notify), notify->atom.size);
@@ -307,6 +308,8 @@ void Lv2Plugin::sendFeedWhenDue(uint32_t frames)
 
 LV2_State_Status Lv2Plugin::save(LV2_State_Store_Function store, LV2_State_Handle handle)
 {
+    if (!uris.mapped)
+        return LV2_STATE_ERR_NO_FEATURE;
     plugIn->currentPresetName = presetName.read();
     const std::vector<uint8_t> record =
         PlugInState::write(*plugIn, bypassed.load(std::memory_order_relaxed), mainThreadWrites);
@@ -316,6 +319,8 @@ LV2_State_Status Lv2Plugin::save(LV2_State_Store_Function store, LV2_State_Handl
 
 LV2_State_Status Lv2Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
 {
+    if (!uris.mapped)
+        return LV2_STATE_ERR_NO_FEATURE;
     size_t size = 0;
     uint32_t type = 0;
     uint32_t flags = 0;

@@ -126,8 +126,7 @@ void TurtleWriter::writePlugin(std::ostream& out) const
            "    lv2:minorVersion "
         << ProductVersion::kMinor << " ;\n    lv2:microVersion " << ProductVersion::kPatch
         << " ;\n"
-           "    lv2:requiredFeature urid:map ;\n"
-           "    lv2:optionalFeature lv2:hardRTCapable ;\n"
+           "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
            "    lv2:extensionData state:interface ;\n"
            "    ui:ui "
         << uri(Lv2Protocol::kUiUri) << " ;\n";
