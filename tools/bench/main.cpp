@@ -5,13 +5,14 @@
 // on the plug-in object alone and through the built bundle's VST3 process call; then every
 // continuous control moved off its default, plain, with every control automated and with a
 // state loaded before each block; then the default settings through the built .clap's process
-// call. --quick runs each case
+// call and through the built LV2 plug-in's run(). --quick runs each case
 // briefly; any Google Benchmark flag (--benchmark_filter, --benchmark_min_time, ...) is passed
 // through.
 #include "tools/bench/BenchmarkCases.h"
 #include "tools/bench/BenchmarkRig.h"
 #include "tools/bench/BenchmarkTable.h"
 #include "tools/bench/HostPathRig.h"
+#include "tools/bench/Lv2PluginRig.h"
 #include "tools/bench/ReferenceStereoDelay.h"
 #include "tools/render/ClapPluginRenderer.h"
 #include "tools/render/SignalGenerator.h"
@@ -116,6 +117,27 @@ void runClapCase(benchmark::State& state)
     countFrames(state, hostBlockFrames);
 }
 
+// The default settings through the built LV2 plug-in's run(), every port connected and the
+// transport's position given once at the tempo host_256 hands over.
+void runLv2Case(benchmark::State& state)
+{
+    Lv2PluginRig rig;
+    std::string error;
+    if (!rig.setUp(MURMEX_LV2_BUNDLE_DIR, hostBlockFrames, 120.0, error))
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    rig.warmUp(warmUpSeconds);
+    for (auto _ : state)
+    {
+        rig.processBlock();
+        benchmark::DoNotOptimize(rig.lastOutput()[0].data());
+        benchmark::ClobberMemory();
+    }
+    countFrames(state, hostBlockFrames);
+}
+
 void runReference(benchmark::State& state)
 {
     ReferenceStereoDelay delay;
@@ -199,6 +221,10 @@ std::vector<std::pair<std::string, int32_t>> registerCases()
     // The same default settings through the CLAP process call.
     order.emplace_back("clap_256", hostBlockFrames);
     benchmark::RegisterBenchmark(order.back().first.c_str(), runClapCase)
+        ->Unit(benchmark::kNanosecond);
+    // And through the LV2 run().
+    order.emplace_back("lv2_256", hostBlockFrames);
+    benchmark::RegisterBenchmark(order.back().first.c_str(), runLv2Case)
         ->Unit(benchmark::kNanosecond);
     return order;
 }
