@@ -39,6 +39,16 @@ std::string quoted(const std::string& text)
     return "'" + text + "'";
 }
 
+// What a tool that loads the plug-in needs in a sanitized build: the sanitizer runtimes first,
+// and no leak report for the tool's own allocations.
+std::string toolEnvironment()
+{
+    const std::string preload = MURMEX_TOOL_PRELOAD;
+    if (preload.empty())
+        return "";
+    return "LD_PRELOAD=" + quoted(preload) + " ASAN_OPTIONS=detect_leaks=0 ";
+}
+
 // A folder holding only the built bundle, for LV2_PATH.
 class Lv2Tools : public ::testing::Test
 {
@@ -125,8 +135,8 @@ TEST_F(Lv2Tools, Lv2applyRendersWhatMurmexRenderRenders)
     {
         const std::string lv2Path = (folder / "lv2apply.wav").string();
         const std::string renderPath = (folder / "murmex-render.wav").string();
-        std::string lv2apply = "LV2_PATH=" + quoted(folder.string()) + " lv2apply -i " +
-                               quoted(inputPath) + " -o " + quoted(lv2Path);
+        std::string lv2apply = toolEnvironment() + "LV2_PATH=" + quoted(folder.string()) +
+                               " lv2apply -i " + quoted(inputPath) + " -o " + quoted(lv2Path);
         std::string render = quoted(MURMEX_RENDER) + " --block 1 --tail 0 " + quoted(inputPath) +
                              " " + quoted(renderPath);
         for (const Setting& setting : settings.settings)
