@@ -58,6 +58,7 @@ bool Lv2PluginRig::setUp(const std::string& bundlePath, int32_t framesPerBlock, 
                { return static_cast<Lv2PluginRig*>(handle)->map(uri); }};
     mapFeature = {LV2_URID__map, &uridMap};
     features = {&mapFeature, nullptr};
+    lv2_atom_forge_init(&forge, &uridMap);
     instance = descriptor->instantiate(descriptor, sampleRate, bundlePath.c_str(), features.data());
     if (!instance)
     {
@@ -96,8 +97,6 @@ void Lv2PluginRig::connectPorts()
 // it changes: here once, as playback starts.
 void Lv2PluginRig::writeEvents(bool withPosition)
 {
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &uridMap);
     lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(events.data()), kAtomBufferBytes);
     LV2_Atom_Forge_Frame sequence;
     lv2_atom_forge_sequence_head(&forge, &sequence, 0);

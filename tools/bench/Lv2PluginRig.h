@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lv2/atom/atom.h"
+#include "lv2/atom/forge.h"
 #include "lv2/core/lv2.h"
 #include "lv2/urid/urid.h"
 
@@ -42,6 +43,7 @@ private:
     LV2_URID_Map uridMap{};
     LV2_Feature mapFeature{};
     std::array<const LV2_Feature*, 2> features{};
+    LV2_Atom_Forge forge{};
 
     int32_t blockFrames = 256;
     double tempo = 120.0;
