@@ -35,6 +35,19 @@ void countFrames(benchmark::State& state, int32_t blockFrames = BenchmarkCases::
     state.SetItemsProcessed(state.iterations() * blockFrames);
 }
 
+// Warms the rig up, then times its blocks.
+template <typename Rig> void measureBlocks(benchmark::State& state, Rig& rig, int32_t blockFrames)
+{
+    rig.warmUp(warmUpSeconds);
+    for (auto _ : state)
+    {
+        rig.processBlock();
+        benchmark::DoNotOptimize(rig.lastOutput()[0].data());
+        benchmark::ClobberMemory();
+    }
+    countFrames(state, blockFrames);
+}
+
 void runPlugInCase(benchmark::State& state, const BenchmarkCase& benchmarkCase, int32_t blockFrames)
 {
     BenchmarkRig rig;
@@ -44,14 +57,7 @@ void runPlugInCase(benchmark::State& state, const BenchmarkCase& benchmarkCase, 
         state.SkipWithError(error.c_str());
         return;
     }
-    rig.warmUp(warmUpSeconds);
-    for (auto _ : state)
-    {
-        rig.processBlock();
-        benchmark::DoNotOptimize(rig.lastOutput()[0].data());
-        benchmark::ClobberMemory();
-    }
-    countFrames(state, blockFrames);
+    measureBlocks(state, rig, blockFrames);
 }
 
 void runHostPathCase(benchmark::State& state, HostBlockLoad load)
@@ -63,14 +69,7 @@ void runHostPathCase(benchmark::State& state, HostBlockLoad load)
         state.SkipWithError(error.c_str());
         return;
     }
-    rig.warmUp(warmUpSeconds);
-    for (auto _ : state)
-    {
-        rig.processBlock();
-        benchmark::DoNotOptimize(rig.lastOutput()[0].data());
-        benchmark::ClobberMemory();
-    }
-    countFrames(state, hostBlockFrames);
+    measureBlocks(state, rig, hostBlockFrames);
 }
 
 // The default settings through the built .clap's process call, with a playing transport at the
@@ -128,14 +127,7 @@ void runLv2Case(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    rig.warmUp(warmUpSeconds);
-    for (auto _ : state)
-    {
-        rig.processBlock();
-        benchmark::DoNotOptimize(rig.lastOutput()[0].data());
-        benchmark::ClobberMemory();
-    }
-    countFrames(state, hostBlockFrames);
+    measureBlocks(state, rig, hostBlockFrames);
 }
 
 void runReference(benchmark::State& state)
