@@ -32,6 +32,18 @@ const LV2_URID_Map* uridMap(const LV2_Feature* const* features)
     return nullptr;
 }
 
+// The UI's joystick positions are 0..1 across the axis' range.
+float axisValueOf(const ControlRecord& axis, float normalized)
+{
+    return axis.minValue + normalized * (axis.maxValue - axis.minValue);
+}
+
+float normalizedOf(const ControlRecord& axis, float value)
+{
+    const float span = axis.maxValue - axis.minValue;
+    return span != 0.0f ? (value - axis.minValue) / span : 0.0f;
+}
+
 std::unique_ptr<StereoDelayPlugIn> createDelay()
 {
     std::unique_ptr<CPlugIn> plugIn(createPlugIn());
@@ -108,6 +120,7 @@ void Lv2Plugin::activate()
     // glides towards them.
     applyControlPorts();
     plugIn->prepareToProcess();
+    crossfade.setEnabled(isEnabled());
     crossfade.settle();
     framesSinceFeed = 0;
     mainThreadWrites.setProcessingActive(true);
@@ -128,7 +141,7 @@ void Lv2Plugin::run(uint32_t frames)
     // A restore's values come first: the ports that moved since are newer.
     mainThreadWrites.applyAll(*plugIn);
     applyControlPorts();
-    const bool enabledNow = !enabled || *enabled >= 0.5f;
+    const bool enabledNow = isEnabled();
     crossfade.setEnabled(enabledNow);
     bypassed.store(!enabledNow, std::memory_order_relaxed);
 
@@ -152,6 +165,11 @@ void Lv2Plugin::run(uint32_t frames)
     transport.advance(frames, *plugIn);
     sendFeedWhenDue(frames);
     endNotify();
+}
+
+bool Lv2Plugin::isEnabled() const
+{
+    return !enabled || *enabled >= 0.5f;
 }
 
 void Lv2Plugin::applyControlPorts()
@@ -204,9 +222,13 @@ void Lv2Plugin::applyEditorState(const LV2_Atom_Object& message)
         presetName.write({text, strnlen(text, name->size)});
     }
     if (joystickX && joystickX->type == uris.atomFloat)
-        plugIn->setJoystickX(reinterpret_cast<const LV2_Atom_Float*>(joystickX)->body, true);
+        plugIn->setJoystickX(axisValueOf(plugIn->joystickX,
+                                         reinterpret_cast<const LV2_Atom_Float*>(joystickX)->body),
+                             true);
     if (joystickY && joystickY->type == uris.atomFloat)
-        plugIn->setJoystickY(reinterpret_cast<const LV2_Atom_Float*>(joystickY)->body, true);
+        plugIn->setJoystickY(axisValueOf(plugIn->joystickY,
+                                         reinterpret_cast<const LV2_Atom_Float*>(joystickY)->body),
+                             true);
 }
 
 void Lv2Plugin::renderRange(uint32_t begin, uint32_t end)
@@ -276,9 +298,9 @@ void Lv2Plugin::sendEditorState()
     lv2_atom_forge_key(&forge, uris.presetName);
     lv2_atom_forge_string(&forge, name.data(), static_cast<uint32_t>(length));
     lv2_atom_forge_key(&forge, uris.joystickX);
-    lv2_atom_forge_float(&forge, x);
+    lv2_atom_forge_float(&forge, normalizedOf(plugIn->joystickX, x));
     lv2_atom_forge_key(&forge, uris.joystickY);
-    lv2_atom_forge_float(&forge, y);
+    lv2_atom_forge_float(&forge, normalizedOf(plugIn->joystickY, y));
     lv2_atom_forge_pop(&forge, &frame);
 }
 

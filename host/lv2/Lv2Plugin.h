@@ -50,6 +50,7 @@ private:
     Lv2Plugin(double sampleRate, const LV2_URID_Map* map,
               std::unique_ptr<StereoDelayPlugIn> plugIn);
 
+    bool isEnabled() const;
     void applyControlPorts();
     void applyEvent(const LV2_Atom& atom);
     void applyEditorState(const LV2_Atom_Object& message);

@@ -18,12 +18,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -272,6 +275,7 @@ TEST_F(Lv2Plugin, TheStateCarriesTheValuesAndThePresetNameIntoANewInstance)
     auto original = instantiate();
     apply(*original, kSpread);
     original->queueEditorState(name);
+    original->queueJoystick(0.25f, 0.875f);
     original->runSilence(64);
     const auto saved = original->save();
     ASSERT_EQ(saved.size(), 1u);
@@ -297,6 +301,35 @@ TEST_F(Lv2Plugin, TheStateCarriesTheValuesAndThePresetNameIntoANewInstance)
 
     const Stereo input = noise(static_cast<size_t>(kRate), 3);
     EXPECT_EQ(render(*restored, input, {512}).left, render(*original, input, {512}).left);
+}
+
+// A session as lilv writes it to disk (the port values and the state record, as Turtle) and
+// reads it back into a new instance.
+TEST_F(Lv2Plugin, ASessionSavedToDiskComesBackWhole)
+{
+    auto original = instantiate();
+    apply(*original, kSpread);
+    original->queueEditorState("Session Name");
+    original->runSilence(64);
+    LilvState* session = original->sessionState();
+    ASSERT_NE(session, nullptr);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("murmex-lv2-session-" + std::to_string(getpid()));
+    ASSERT_EQ(lilv_state_save(host.lilvWorld(), host.uridMap(), host.uridUnmap(), session, nullptr,
+                              folder.c_str(), "session.ttl"),
+              0);
+    lilv_state_free(session);
+    LilvState* loaded = lilv_state_new_from_file(host.lilvWorld(), host.uridMap(), nullptr,
+                                                 (folder / "session.ttl").c_str());
+    ASSERT_NE(loaded, nullptr);
+
+    auto restored = instantiate();
+    restored->restoreSession(*loaded);
+    lilv_state_free(loaded);
+    std::filesystem::remove_all(folder);
+    restored->runSilence(64);
+    EXPECT_EQ(restored->controlValues(), original->controlValues());
+    EXPECT_EQ(restored->save().at(0).value, original->save().at(0).value);
 }
 
 TEST_F(Lv2Plugin, DamagedOrForeignStateLeavesAWorkingInstance)
