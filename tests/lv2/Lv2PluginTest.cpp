@@ -12,7 +12,10 @@
 #include "userfiles/PresetReader.h"
 
 #include "lv2/atom/util.h"
+#include "lv2/midi/midi.h"
 #include "lv2/presets/presets.h"
+#include "lv2/time/time.h"
+#include "lv2/units/units.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,93 @@ protected:
 };
 
 } // namespace
+
+// The generated Turtle as a host reads it: every control with the catalogue's name, range,
+// kind, list items or note labels; the units where the catalogue has one; the fixed ports.
+TEST_F(Lv2Plugin, TheTurtleDescribesEachControlAsTheCatalogueDoes)
+{
+    LilvWorld* world = host.lilvWorld();
+    const LilvPlugin* plugin = host.plugin();
+    const auto node = [&](const char* uri) { return lilv_new_uri(world, uri); };
+    LilvNode* integer = node(LV2_CORE__integer);
+    LilvNode* toggled = node(LV2_CORE__toggled);
+    LilvNode* enumeration = node(LV2_CORE__enumeration);
+    LilvNode* unit = node(LV2_UNITS__unit);
+    std::vector<float> minimum(lilv_plugin_get_num_ports(plugin));
+    std::vector<float> maximum(minimum.size());
+    std::vector<float> defaults(minimum.size());
+    lilv_plugin_get_port_ranges_float(plugin, minimum.data(), maximum.data(), defaults.data());
+    ASSERT_EQ(minimum.size(), Lv2Protocol::kFirstControlPort + ControlCatalogue::controls().size());
+    for (const ControlDescription& control : ControlCatalogue::controls())
+    {
+        const uint32_t index = Lv2Protocol::kFirstControlPort + control.position;
+        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, index);
+        LilvNode* name = lilv_port_get_name(plugin, port);
+        EXPECT_STREQ(lilv_node_as_string(name), control.name.c_str());
+        lilv_node_free(name);
+        EXPECT_EQ(minimum[index], static_cast<float>(control.minValue)) << control.name;
+        EXPECT_EQ(maximum[index], static_cast<float>(control.maxValue)) << control.name;
+        EXPECT_EQ(defaults[index], static_cast<float>(control.defaultValue)) << control.name;
+        const bool enumerated = control.kind == ControlValueKind::enumeration && !control.isSwitch;
+        EXPECT_EQ(lilv_port_has_property(plugin, port, toggled), control.isSwitch) << control.name;
+        EXPECT_EQ(lilv_port_has_property(plugin, port, enumeration), enumerated) << control.name;
+        EXPECT_EQ(lilv_port_has_property(plugin, port, integer),
+                  control.kind == ControlValueKind::integer || enumerated || control.isSwitch)
+            << control.name;
+        const std::vector<std::string>& labels =
+            control.isSwitch ? std::vector<std::string>{}
+                             : (enumerated ? control.items : control.valueLabels);
+        std::vector<std::pair<float, std::string>> points;
+        LilvScalePoints* scalePoints = lilv_port_get_scale_points(plugin, port);
+        LILV_FOREACH(scale_points, iterator, scalePoints)
+        {
+            const LilvScalePoint* point = lilv_scale_points_get(scalePoints, iterator);
+            points.emplace_back(lilv_node_as_float(lilv_scale_point_get_value(point)),
+                                lilv_node_as_string(lilv_scale_point_get_label(point)));
+        }
+        lilv_scale_points_free(scalePoints);
+        std::sort(points.begin(), points.end());
+        ASSERT_EQ(points.size(), labels.size()) << control.name;
+        for (size_t step = 0; step < labels.size(); ++step)
+        {
+            EXPECT_EQ(points[step].first, static_cast<float>(control.minValue + step));
+            EXPECT_EQ(points[step].second, labels[step]) << control.name;
+        }
+    }
+    const std::pair<const char*, const char*> units[] = {
+        {"Delay Left", LV2_UNITS__ms}, {"Delay Right", LV2_UNITS__ms}, {"High Cut", LV2_UNITS__hz},
+        {"FB Left", LV2_UNITS__pc},    {"Sleep", LV2_UNITS__db},       {"Input Gain", nullptr},
+        {"Output Mode", nullptr},
+    };
+    for (const auto& [name, expected] : units)
+    {
+        const LilvPort* port = lilv_plugin_get_port_by_index(
+            plugin, Lv2Protocol::kFirstControlPort + positionOf(name));
+        LilvNodes* found = lilv_port_get_value(plugin, port, unit);
+        const LilvNode* first = found ? lilv_nodes_get_first(found) : nullptr;
+        EXPECT_STREQ(first ? lilv_node_as_uri(first) : nullptr, expected) << name;
+        lilv_nodes_free(found);
+    }
+
+    LilvNode* optional = node(LV2_CORE__connectionOptional);
+    const LilvPort* events = lilv_plugin_get_port_by_index(plugin, Lv2Protocol::kEvents);
+    const LilvPort* notify = lilv_plugin_get_port_by_index(plugin, Lv2Protocol::kNotify);
+    EXPECT_TRUE(lilv_port_has_property(plugin, events, optional));
+    EXPECT_TRUE(lilv_port_has_property(plugin, notify, optional));
+    for (const char* type : {LV2_TIME__Position, LV2_MIDI__MidiEvent})
+    {
+        LilvNode* supported = node(type);
+        EXPECT_TRUE(lilv_port_supports_event(plugin, events, supported)) << type;
+        lilv_node_free(supported);
+    }
+    LilvNode* enabled = node(LV2_CORE__enabled);
+    LilvNode* inputClass = node(LV2_CORE__InputPort);
+    const LilvPort* designated = lilv_plugin_get_port_by_designation(plugin, inputClass, enabled);
+    ASSERT_NE(designated, nullptr);
+    EXPECT_EQ(lilv_port_get_index(plugin, designated), uint32_t{Lv2Protocol::kEnabled});
+    for (LilvNode* made : {integer, toggled, enumeration, unit, optional, enabled, inputClass})
+        lilv_node_free(made);
+}
 
 TEST_F(Lv2Plugin, ASyncedDelayFollowsTheHostTempo)
 {
