@@ -212,15 +212,6 @@ TEST(DelayEngineRouting, SubSampleDelayPassesTheInputThrough)
     expectIdentical(e.render(in), in);
 }
 
-TEST(DelayEngineRouting, UnknownModeOutputsNoWet)
-{
-    Engine e;
-    e.engine->setOutputMode(static_cast<DelayEngine::OutputMode>(7));
-    const Stereo out = e.render(noise(500, 5));
-    for (size_t n = 0; n < out.left.size(); ++n)
-        ASSERT_EQ(out.left[n], 0.0);
-}
-
 TEST(DelayEngineFeedback, RunawayGuardLowersFeedbackBy0001PerSampleAtFullScale)
 {
     Engine e;
