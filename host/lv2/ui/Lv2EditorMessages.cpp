@@ -6,6 +6,7 @@
 #include "lv2/atom/forge.h"
 #include "lv2/atom/util.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -110,9 +111,10 @@ Lv2EditorMessages::Message Lv2EditorMessages::read(const void* buffer, uint32_t 
 std::optional<double> Lv2EditorMessages::numberOf(const void* value) const
 {
     const auto* atom = static_cast<const LV2_Atom*>(value);
+    double number = NAN;
     if (atom->type == urids.doubleType && atom->size == sizeof(double))
-        return static_cast<const LV2_Atom_Double*>(value)->body;
-    if (atom->type == urids.floatType && atom->size == sizeof(float))
-        return static_cast<const LV2_Atom_Float*>(value)->body;
-    return std::nullopt;
+        number = static_cast<const LV2_Atom_Double*>(value)->body;
+    else if (atom->type == urids.floatType && atom->size == sizeof(float))
+        number = static_cast<const LV2_Atom_Float*>(value)->body;
+    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }

@@ -190,14 +190,19 @@ void Lv2EditorUi::touch(int32_t position, bool grabbed) const
                          grabbed);
 }
 
+// The editor also pushes the values it shows back when it opens and whenever it builds its
+// window anew: the model's own value tells the plug-in nothing (and before the host's first
+// port events it is only the default), so only a value other than the model's is written.
 void Lv2EditorUi::setValueNormalized(int32_t tag, float value)
 {
     if (!isControl(tag) || std::isnan(value))
         return;
     const auto position = static_cast<uint32_t>(tag);
-    model->setNormalizedControlValue(
-        position,
-        ValueMapping::controlLinearPosition(*model->controlArray[position], value, true));
+    const ControlRecord& control = *model->controlArray[position];
+    if (value == ValueMapping::normalizeControlValue(control, model->getControlValue(position), true))
+        return;
+    model->setNormalizedControlValue(position,
+                                     ValueMapping::controlLinearPosition(control, value, true));
     const float plain = model->getControlValue(position);
     host.write(host.controller, kFirstControlPort + position, sizeof(float), 0, &plain);
 }

@@ -1,0 +1,375 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built MurmexDelay_ui.so in a real X server, loaded through lv2ui_descriptor by a host of
+// our own: embedded in a host window, turned by idle calls, moved with real pointer input, and
+// talking to the plug-in (played by the test) through ports and atom messages.
+#include "tests/lv2ui/Lv2UiTestHost.h"
+
+#include "host/lv2/Lv2Protocol.h"
+
+#include "lv2/atom/atom.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+// After the test framework, whose names Xlib's macros (None) would clobber.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "tests/X11TestSupport.h"
+
+// Fontconfig and cairo keep a few one-time cache blocks inside the loaded module's libraries
+// that they never free; a loaded module's own suppressions are not seen by the leak checker.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libcairo.so\n";
+}
+
+namespace
+{
+using namespace std::chrono_literals;
+using X11TestSupport::childrenOf;
+using X11TestSupport::openFileDescriptors;
+using X11TestSupport::xdotool;
+
+constexpr uint32_t port(uint32_t listPosition)
+{
+    return Lv2Protocol::kFirstControlPort + listPosition;
+}
+// Controls by list position, and where the editor at 100 % shows them.
+constexpr uint32_t kFeedbackLeftPort = port(1);
+constexpr uint32_t kLfoWavePort = port(12);
+constexpr uint32_t kDuckingPort = port(17);
+struct Spot
+{
+    int x;
+    int y;
+    int half; // half the side of the square looked at
+};
+constexpr Spot kDuckingKnob{456, 272, 20};
+constexpr Spot kFeedbackLeftKnob{229, 202, 20};
+constexpr Spot kValueDisplay{516, 39, 20};
+constexpr Spot kLfoPicture{788, 344, 35};
+
+class Lv2Ui : public ::testing::Test
+{
+protected:
+    // One connection for the whole suite, as a host keeps one: an X server that sees its last
+    // client leave resets itself, and refuses the connections that come meanwhile.
+    static void SetUpTestSuite()
+    {
+        if (std::getenv("DISPLAY"))
+            display = XOpenDisplay(nullptr);
+    }
+    static void TearDownTestSuite()
+    {
+        if (display)
+            XCloseDisplay(display);
+        display = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X server (DISPLAY is not set)";
+        ASSERT_NE(display, nullptr);
+        ASSERT_NE(host.descriptor(), nullptr) << host.loadError();
+        parent = newParent();
+    }
+    void TearDown() override
+    {
+        host.cleanup();
+        for (::Window window : parents)
+            XDestroyWindow(display, window);
+        XSync(display, False);
+    }
+
+    // Host windows one below the other, so that none hides another's pixels.
+    ::Window newParent()
+    {
+        const auto top = static_cast<int>(520 * parents.size());
+        const ::Window window =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, top, 1026, 504, 0, 0, 0);
+        XMapWindow(display, window);
+        XSync(display, False);
+        parents.push_back(window);
+        return window;
+    }
+
+    // Opened and settled: the first ticks have drawn the window.
+    void open(Lv2UiTestHost& uiHost, ::Window window)
+    {
+        ASSERT_TRUE(uiHost.instantiate(window));
+        uiHost.pump(300ms);
+    }
+
+    std::vector<uint32_t> pixels(::Window window, const Spot& spot)
+    {
+        XSync(display, False);
+        XImage* image = XGetImage(display, window, spot.x - spot.half, spot.y - spot.half,
+                                  2 * spot.half, 2 * spot.half, AllPlanes, ZPixmap);
+        std::vector<uint32_t> result;
+        if (!image)
+            return result;
+        for (int row = 0; row < 2 * spot.half; ++row)
+            for (int column = 0; column < 2 * spot.half; ++column)
+                result.push_back(static_cast<uint32_t>(XGetPixel(image, column, row)));
+        XDestroyImage(image);
+        return result;
+    }
+
+    // A press on the spot, five steps of 10 pixels upwards and the release.
+    void dragUp(const Spot& spot)
+    {
+        const std::string window = std::to_string(childrenOf(display, parent).at(0));
+        const auto at = [&](int y)
+        { return "mousemove --window " + window + " " + std::to_string(spot.x) + " " + std::to_string(y); };
+        ASSERT_TRUE(xdotool(at(spot.y) + " mousedown 1"));
+        host.pump(100ms);
+        for (int step = 1; step <= 5; ++step)
+        {
+            ASSERT_TRUE(xdotool(at(spot.y - 10 * step)));
+            host.pump(60ms);
+        }
+        ASSERT_TRUE(xdotool("mouseup 1"));
+        host.pump(200ms);
+    }
+
+    static inline Display* display = nullptr;
+    Lv2UiTestHost host;
+    ::Window parent = 0;
+    std::vector<::Window> parents;
+};
+
+TEST_F(Lv2Ui, OpensInTheHostsWindowAtZoomTimesScaleFactorAndGreetsThePlugIn)
+{
+    struct Case
+    {
+        float scaleFactor;
+        std::pair<int, int> size;
+    };
+    for (const Case& c : {Case{1.0f, {1026, 504}}, Case{1.5f, {1539, 756}}})
+    {
+        SCOPED_TRACE(c.scaleFactor);
+        Lv2UiTestHost uiHost;
+        ASSERT_TRUE(uiHost.instantiate(parent, c.scaleFactor));
+        const std::vector<::Window> children = childrenOf(display, parent);
+        ASSERT_EQ(children.size(), 1u);
+        EXPECT_EQ(reinterpret_cast<::Window>(uiHost.widget()), children[0]);
+        ASSERT_FALSE(uiHost.resizes.empty()) << "the host heard no size";
+        EXPECT_EQ(uiHost.resizes.back(), c.size);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, children[0], &attributes);
+        EXPECT_EQ(std::make_pair(attributes.width, attributes.height), c.size);
+        EXPECT_EQ(uiHost.pump(200ms), 0) << "an open UI is not closed";
+
+        // The hello, and no port: the model's defaults are not the plug-in's values.
+        ASSERT_EQ(uiHost.writes.size(), 1u);
+        EXPECT_EQ(uiHost.writes[0].protocol, uiHost.urid(LV2_ATOM__eventTransfer));
+        ASSERT_EQ(uiHost.messages().size(), 1u);
+        EXPECT_EQ(uiHost.messages()[0].type, Lv2Protocol::kEditorHello);
+        uiHost.cleanup();
+    }
+}
+
+TEST_F(Lv2Ui, RefusesAnotherPlugInAndAMissingParentWindow)
+{
+    EXPECT_FALSE(host.instantiate(parent, 1.0f, "urn:murmex:other"));
+    EXPECT_FALSE(host.instantiate(0));
+    EXPECT_TRUE(childrenOf(display, parent).empty());
+}
+
+// The knob's port (7 + its list position, not its control id) gets rising plain values of its
+// range between a touch and its release.
+TEST_F(Lv2Ui, ADragOnAKnobWritesItsPortsPlainValuesBetweenTouches)
+{
+    struct Case
+    {
+        const char* name;
+        Spot knob;
+        uint32_t port;
+        float before;
+        float maximum;
+    };
+    const Case cases[] = {{"Ducking", kDuckingKnob, kDuckingPort, 0.0f, 100.0f},
+                          {"FB Left", kFeedbackLeftKnob, kFeedbackLeftPort, 25.0f, 120.0f}};
+    open(host, parent);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host.writes.clear();
+        host.touches.clear();
+        dragUp(c.knob);
+        const std::vector<float> values = host.controlWrites(c.port);
+        ASSERT_GE(values.size(), 2u);
+        EXPECT_GT(values.front(), c.before);
+        EXPECT_GT(values.back(), values.front());
+        EXPECT_LE(values.back(), c.maximum);
+        for (const Lv2UiTestHost::Write& write : host.writes)
+            EXPECT_TRUE(write.port == c.port || write.port == Lv2Protocol::kEvents) << write.port;
+        ASSERT_GE(host.touches.size(), 2u);
+        EXPECT_EQ(host.touches.front().port, c.port);
+        EXPECT_TRUE(host.touches.front().grabbed);
+        EXPECT_EQ(host.touches.back().port, c.port);
+        EXPECT_FALSE(host.touches.back().grabbed);
+    }
+}
+
+TEST_F(Lv2Ui, TheHostsPortValueMovesTheKnobAndIsNotWrittenBack)
+{
+    open(host, parent);
+    const std::vector<uint32_t> before = pixels(parent, kDuckingKnob);
+    host.writes.clear();
+    host.setControl(kDuckingPort, 90.0f);
+    host.pump(200ms);
+    EXPECT_NE(pixels(parent, kDuckingKnob), before) << "the knob is drawn anew";
+    host.setControl(kDuckingPort, 0.0f);
+    host.pump(200ms);
+    EXPECT_EQ(pixels(parent, kDuckingKnob), before) << "and back where it was";
+    EXPECT_TRUE(host.writes.empty());
+
+    // The echo of the UI's own write leaves the value where the drag put it.
+    dragUp(kDuckingKnob);
+    const float dragged = host.controlWrites(kDuckingPort).back();
+    const std::vector<uint32_t> draggedKnob = pixels(parent, kDuckingKnob);
+    host.setControl(kDuckingPort, dragged);
+    host.pump(100ms);
+    EXPECT_EQ(pixels(parent, kDuckingKnob), draggedKnob);
+}
+
+// "150%" of the zoom menu asks the host for 1.5 times the size of "100%", and the editor's window
+// (the widget) takes it.
+TEST_F(Lv2Ui, TheZoomMenuResizesTheHostsWindow)
+{
+    open(host, parent);
+    const std::string window = std::to_string(childrenOf(display, parent).at(0));
+    const auto click = [&](int x, int y)
+    {
+        ASSERT_TRUE(xdotool("mousemove --window " + window + " " + std::to_string(x) + " " +
+                            std::to_string(y) + " click 1"));
+        host.pump(300ms);
+    };
+    const int resizeX = static_cast<int>((1340 + 148 / 2) * 0.6); // the RESIZE button
+    const int resizeY = static_cast<int>((3 + 54 / 2) * 0.6);
+    click(resizeX, resizeY);
+    // The current entry, "100%", is highlighted; "125%" and "150%" follow in rows of its height.
+    const int column = resizeX + 30;
+    std::vector<int> highlighted;
+    {
+        XWindowAttributes attributes;
+        const ::Window editor = childrenOf(display, parent).at(0);
+        XGetWindowAttributes(display, editor, &attributes);
+        XImage* image = XGetImage(display, editor, column, 0, 1,
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        for (int y = 0; y < attributes.height; ++y)
+            if ((XGetPixel(image, 0, y) & 0xFFFFFF) == 0x3A6EBE)
+                highlighted.push_back(y);
+        XDestroyImage(image);
+    }
+    ASSERT_FALSE(highlighted.empty()) << "the zoom menu did not open";
+    const int rowHeight = highlighted.back() - highlighted.front() + 1;
+    host.resizes.clear();
+    click(column, (highlighted.front() + highlighted.back()) / 2 + 2 * rowHeight);
+    ASSERT_FALSE(host.resizes.empty()) << "the host was not asked for a new size";
+    EXPECT_EQ(host.resizes.back(), std::make_pair(1539, 756));
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, reinterpret_cast<::Window>(host.widget()), &attributes);
+    EXPECT_EQ(std::make_pair(attributes.width, attributes.height), std::make_pair(1539, 756));
+}
+
+// What the editor shows from the audio thread arrives as messages (or, for the LFO wave, as
+// its port) and is drawn; without them the same spots stay as they were.
+TEST_F(Lv2Ui, WhatThePlugInReportsIsDrawn)
+{
+    struct Case
+    {
+        const char* name;
+        Spot spot;
+        void (*report)(Lv2UiTestHost&);
+    };
+    const Case cases[] = {
+        {"tempo", kValueDisplay, [](Lv2UiTestHost& h) { h.sendFeed(0.0, 133.0); }},
+        {"LFO phase", kLfoPicture, [](Lv2UiTestHost& h) { h.sendFeed(0.5, std::nullopt); }},
+        {"LFO wave", kLfoPicture, [](Lv2UiTestHost& h) { h.setControl(kLfoWavePort, 3.0f); }},
+        {"preset name", kValueDisplay, [](Lv2UiTestHost& h) { h.sendPresetName("Slapback"); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Lv2UiTestHost uiHost;
+        open(uiHost, parent);
+        const std::vector<uint32_t> before = pixels(parent, c.spot);
+        uiHost.pump(300ms);
+        ASSERT_EQ(pixels(parent, c.spot), before) << "the spot changes by itself";
+        c.report(uiHost);
+        uiHost.pump(300ms);
+        EXPECT_NE(pixels(parent, c.spot), before);
+        uiHost.cleanup();
+    }
+}
+
+// The name the plug-in restored is the editor's; an edit marks it modified, and the plug-in
+// hears that (it keeps the name with its state).
+TEST_F(Lv2Ui, AnEditAfterTheRestoredPresetNameSendsTheModifiedName)
+{
+    open(host, parent);
+    host.sendPresetName("Slapback");
+    host.pump(100ms);
+    host.writes.clear();
+    dragUp(kDuckingKnob);
+    std::vector<std::string> names;
+    for (const auto& message : host.messages())
+    {
+        EXPECT_EQ(message.type, Lv2Protocol::kEditorState);
+        names.push_back(message.presetName.value_or("(none)"));
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"Slapback*"});
+}
+
+// Each UI has its own model and editor: a value for one moves only its knob, and the other
+// keeps running (its timers and window included) after the first is gone.
+TEST_F(Lv2Ui, TwoInstancesKeepTheirOwnEditors)
+{
+    const ::Window otherParent = newParent();
+    Lv2UiTestHost other;
+    open(host, parent);
+    open(other, otherParent);
+    const std::vector<uint32_t> knob = pixels(parent, kDuckingKnob);
+    const std::vector<uint32_t> otherKnob = pixels(otherParent, kDuckingKnob);
+
+    host.setControl(kDuckingPort, 90.0f);
+    host.pump(100ms);
+    other.pump(100ms);
+    EXPECT_NE(pixels(parent, kDuckingKnob), knob);
+    EXPECT_EQ(pixels(otherParent, kDuckingKnob), otherKnob);
+
+    host.cleanup();
+    other.setControl(kDuckingPort, 60.0f);
+    other.pump(200ms);
+    EXPECT_NE(pixels(otherParent, kDuckingKnob), otherKnob);
+    EXPECT_EQ(childrenOf(display, otherParent).size(), 1u);
+}
+
+TEST_F(Lv2Ui, TwentyInstantiateAndCleanupCyclesLeaveNoWindowOrDescriptorBehind)
+{
+    const auto cycle = [this]
+    {
+        ASSERT_TRUE(host.instantiate(parent));
+        host.pump(20ms);
+        host.cleanup();
+        XSync(display, False);
+        EXPECT_TRUE(childrenOf(display, parent).empty());
+    };
+    cycle();
+    const int descriptors = openFileDescriptors();
+    for (int round = 0; round < 20; ++round)
+        cycle();
+    EXPECT_EQ(openFileDescriptors(), descriptors);
+}
+
+} // namespace
