@@ -140,7 +140,9 @@ void Lv2EditorUi::takeMessage(const void* atom, uint32_t size)
         if (!state->presetName || !delay.editor)
             return;
         presetNameKnown = delay.currentPresetName = *state->presetName;
-        delay.editor->setPresetName(*state->presetName);
+        // Settings that never came from a preset keep the editor's own name for them.
+        if (!state->presetName->empty())
+            delay.editor->setPresetName(*state->presetName);
     }
     else if (const auto* feed = std::get_if<Lv2EditorMessages::EditorFeed>(&message))
     {
