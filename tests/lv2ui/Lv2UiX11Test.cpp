@@ -44,6 +44,8 @@ constexpr uint32_t port(uint32_t listPosition)
 constexpr uint32_t kFeedbackLeftPort = port(1);
 constexpr uint32_t kLfoWavePort = port(12);
 constexpr uint32_t kDuckingPort = port(17);
+constexpr uint32_t kLinkDelayPort = port(32);
+constexpr uint32_t kModPowerPort = port(34);
 struct Spot
 {
     int x;
@@ -51,7 +53,8 @@ struct Spot
     int half; // half the side of the square looked at
 };
 constexpr Spot kDuckingKnob{456, 272, 20};
-constexpr Spot kFeedbackLeftKnob{229, 202, 20};
+constexpr Spot kFeedbackLeftKnob{272, 192, 20}; // both feedbacks' while linked
+constexpr Spot kDelayRightKnob{134, 202, 20};
 constexpr Spot kValueDisplay{516, 39, 20};
 constexpr Spot kLfoPicture{788, 344, 35};
 
@@ -219,26 +222,47 @@ TEST_F(Lv2Ui, ADragOnAKnobWritesItsPortsPlainValuesBetweenTouches)
     }
 }
 
-TEST_F(Lv2Ui, TheHostsPortValueMovesTheKnobAndIsNotWrittenBack)
+// A host's value redraws the editor: the knob, or the section that follows a switch (the
+// linked delays show one knob, both once unlinked); the original value draws the original
+// picture, so the editor showed the values it opened with. Nothing goes back to the host.
+TEST_F(Lv2Ui, TheHostsPortValuesAreDrawnAndNotWrittenBack)
+{
+    struct Case
+    {
+        const char* name;
+        Spot spot;
+        uint32_t port;
+        float changed;
+        float original;
+    };
+    const Case cases[] = {{"Ducking", kDuckingKnob, kDuckingPort, 90.0f, 0.0f},
+                          {"Link Delay", kDelayRightKnob, kLinkDelayPort, 0.0f, 1.0f}};
+    open(host, parent);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> before = pixels(parent, c.spot);
+        host.setControl(c.port, c.changed);
+        host.pump(200ms);
+        EXPECT_NE(pixels(parent, c.spot), before);
+        host.setControl(c.port, c.original);
+        host.pump(200ms);
+        EXPECT_EQ(pixels(parent, c.spot), before);
+    }
+    EXPECT_TRUE(host.writes.size() == 1 && host.messages().size() == 1) << "only the hello";
+}
+
+// The host's echo of the UI's own write leaves the knob where the drag put it.
+TEST_F(Lv2Ui, TheEchoOfADragLeavesTheKnobWhereItIs)
 {
     open(host, parent);
-    const std::vector<uint32_t> before = pixels(parent, kDuckingKnob);
-    host.writes.clear();
-    host.setControl(kDuckingPort, 90.0f);
-    host.pump(200ms);
-    EXPECT_NE(pixels(parent, kDuckingKnob), before) << "the knob is drawn anew";
-    host.setControl(kDuckingPort, 0.0f);
-    host.pump(200ms);
-    EXPECT_EQ(pixels(parent, kDuckingKnob), before) << "and back where it was";
-    EXPECT_TRUE(host.writes.empty());
-
-    // The echo of the UI's own write leaves the value where the drag put it.
     dragUp(kDuckingKnob);
-    const float dragged = host.controlWrites(kDuckingPort).back();
-    const std::vector<uint32_t> draggedKnob = pixels(parent, kDuckingKnob);
-    host.setControl(kDuckingPort, dragged);
+    const std::vector<float> written = host.controlWrites(kDuckingPort);
+    ASSERT_GE(written.size(), 2u);
+    const std::vector<uint32_t> dragged = pixels(parent, kDuckingKnob);
+    host.setControl(kDuckingPort, written.back());
     host.pump(100ms);
-    EXPECT_EQ(pixels(parent, kDuckingKnob), draggedKnob);
+    EXPECT_EQ(pixels(parent, kDuckingKnob), dragged);
 }
 
 // "150%" of the zoom menu asks the host for 1.5 times the size of "100%", and the editor's window
@@ -283,7 +307,8 @@ TEST_F(Lv2Ui, TheZoomMenuResizesTheHostsWindow)
 }
 
 // What the editor shows from the audio thread arrives as messages (or, for the LFO wave, as
-// its port) and is drawn; without them the same spots stay as they were.
+// its port) and is drawn, the LFO picture while the modulation is on; without them the same
+// spots stay as they were.
 TEST_F(Lv2Ui, WhatThePlugInReportsIsDrawn)
 {
     struct Case
@@ -303,6 +328,8 @@ TEST_F(Lv2Ui, WhatThePlugInReportsIsDrawn)
         SCOPED_TRACE(c.name);
         Lv2UiTestHost uiHost;
         open(uiHost, parent);
+        uiHost.setControl(kModPowerPort, 1.0f);
+        uiHost.pump(300ms);
         const std::vector<uint32_t> before = pixels(parent, c.spot);
         uiHost.pump(300ms);
         ASSERT_EQ(pixels(parent, c.spot), before) << "the spot changes by itself";

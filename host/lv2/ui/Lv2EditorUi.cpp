@@ -73,6 +73,10 @@ bool Lv2EditorUi::openEditor()
     message.parameterConnector = this;
     if (!delay.guiMessage(&message))
         return false;
+    // The panel's sections follow the values they are shown (a linked pair shows one knob).
+    for (uint32_t position = 0; position < model->controlCount; ++position)
+        if (isControl(static_cast<int32_t>(position)))
+            showValue(position);
     editorWindow = newestChildOf(host.features.parentWindow);
     presetNameKnown = delay.currentPresetName;
     return editorWindow != 0;
