@@ -47,11 +47,11 @@ mkdir -p "$work/lv2"
 ln -s "$bundle" "$work/lv2/MurmexDelay.lv2"
 export LV2_PATH=$work/lv2:/usr/lib/lv2
 
-# A sanitizer build's libraries need their runtimes loaded first in a host built without them;
-# the host's own leaks are not ours to report.
-runtimes=$(ldd "$bundle/MurmexDelay_ui.so" | awk '/lib(asan|ubsan)\.so/ {print $3}' | paste -sd: -)
-if [ -n "$runtimes" ]; then
-  export LD_PRELOAD=$runtimes ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# A sanitizer build's libraries load only into a host whose sanitizer runtime comes first, and
+# jalv.gtk3 started with it preloaded hangs in GTK's start-up: such a build is not checked here.
+if ldd "$bundle/MurmexDelay_ui.so" | grep -qE 'lib(asan|ubsan|tsan)\.so'; then
+  echo "SKIP: $bundle is a sanitizer build; check a build without sanitizers"
+  exit 77
 fi
 
 # The X server picks a free display itself and names it on a pipe; -noreset keeps it from
@@ -64,10 +64,10 @@ read -r -t 10 number <"$work/displayfd" || fail "Xvfb did not start"
 export DISPLAY=:$number
 
 export JACK_DEFAULT_SERVER=murmex-check-$$
-env -u LD_PRELOAD jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 \
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 \
   >"$work/jackd.log" 2>&1 &
 pids+=($!)
-env -u LD_PRELOAD timeout 10 jack_wait -w >/dev/null 2>&1 || fail "the dummy JACK server did not start"
+timeout 10 jack_wait -w >/dev/null 2>&1 || fail "the dummy JACK server did not start"
 
 # -d: jalv prints the atom messages between plug-in and UI.
 jalv.gtk3 -d "$plugin_uri" >"$work/jalv.log" 2>&1 &
