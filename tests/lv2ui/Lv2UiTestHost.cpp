@@ -19,7 +19,8 @@ Lv2UiTestHost& of(void* handle)
 }
 
 // An atom:Object of the given otype, its properties added by `fill`.
-template <typename Fill> std::vector<uint8_t> objectAtom(LV2_URID_Map& map, uint32_t type, Fill fill)
+template <typename Fill>
+std::vector<uint8_t> objectAtom(LV2_URID_Map& map, uint32_t type, Fill fill)
 {
     std::vector<uint8_t> bytes(1024);
     LV2_Atom_Forge forge;
@@ -51,8 +52,9 @@ Lv2UiTestHost::Lv2UiTestHost()
         of(self).resizes.emplace_back(width, height);
         return 0;
     };
-    touch.touch = [](LV2UI_Feature_Handle self, uint32_t port, bool grabbed)
-    { of(self).touches.push_back({port, grabbed}); };
+    touch.touch = [](LV2UI_Feature_Handle self, uint32_t port, bool grabbed) {
+        of(self).touches.push_back({port, grabbed});
+    };
 
     library = dlopen(MURMEX_LV2_UI_PATH, RTLD_NOW | RTLD_LOCAL);
     if (!library)
@@ -78,20 +80,21 @@ bool Lv2UiTestHost::instantiate(unsigned long parent, float scaleFactor, const c
 {
     if (!uiDescriptor || handle)
         return false;
-    const LV2_Options_Option options[] = {
-        {LV2_OPTIONS_INSTANCE, 0, urid(LV2_UI__scaleFactor), sizeof(float),
-         urid(LV2_ATOM__Float), &scaleFactor},
-        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+    const LV2_Options_Option options[] = {{LV2_OPTIONS_INSTANCE, 0, urid(LV2_UI__scaleFactor),
+                                           sizeof(float), urid(LV2_ATOM__Float), &scaleFactor},
+                                          {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
     const LV2_Feature parentFeature{LV2_UI__parent, reinterpret_cast<void*>(parent)};
     const LV2_Feature mapFeature{LV2_URID__map, &map};
     const LV2_Feature resizeFeature{LV2_UI__resize, &resize};
     const LV2_Feature touchFeature{LV2_UI__touch, &touch};
-    const LV2_Feature optionsFeature{LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
-    const LV2_Feature* features[] = {&parentFeature, &mapFeature, &resizeFeature, &touchFeature,
-                                     &optionsFeature, nullptr};
+    const LV2_Feature optionsFeature{LV2_OPTIONS__options,
+                                     const_cast<LV2_Options_Option*>(options)};
+    const LV2_Feature* features[] = {&parentFeature, &mapFeature,     &resizeFeature,
+                                     &touchFeature,  &optionsFeature, nullptr};
     handle = uiDescriptor->instantiate(
-        uiDescriptor, pluginUri, "", [](LV2UI_Controller self, uint32_t port, uint32_t size,
-                                        uint32_t protocol, const void* buffer)
+        uiDescriptor, pluginUri, "",
+        [](LV2UI_Controller self, uint32_t port, uint32_t size, uint32_t protocol,
+           const void* buffer)
         {
             const auto* bytes = static_cast<const uint8_t*>(buffer);
             of(const_cast<void*>(self)).writes.push_back({port, protocol, {bytes, bytes + size}});
@@ -134,35 +137,35 @@ void Lv2UiTestHost::setControl(uint32_t port, float value)
     portEvent(port, sizeof value, 0, &value);
 }
 
-void Lv2UiTestHost::sendFeed(double lfoPhase, std::optional<double> tempo)
+void Lv2UiTestHost::notify(const std::vector<uint8_t>& atom)
 {
-    const std::vector<uint8_t> atom =
-        objectAtom(map, urid(Lv2Protocol::kEditorFeed),
-                   [&](LV2_Atom_Forge& forge)
-                   {
-                       lv2_atom_forge_key(&forge, urid(Lv2Protocol::kLfoPhase));
-                       lv2_atom_forge_double(&forge, lfoPhase);
-                       if (!tempo)
-                           return;
-                       lv2_atom_forge_key(&forge, urid(Lv2Protocol::kTempo));
-                       lv2_atom_forge_double(&forge, *tempo);
-                   });
     portEvent(Lv2Protocol::kNotify, static_cast<uint32_t>(atom.size()),
               urid(LV2_ATOM__eventTransfer), atom.data());
 }
 
-void Lv2UiTestHost::sendPresetName(const std::string& name)
+std::vector<uint8_t> Lv2UiTestHost::feedAtom(double lfoPhase, std::optional<double> tempo)
 {
-    const std::vector<uint8_t> atom =
-        objectAtom(map, urid(Lv2Protocol::kEditorState),
-                   [&](LV2_Atom_Forge& forge)
-                   {
-                       lv2_atom_forge_key(&forge, urid(Lv2Protocol::kPresetName));
-                       lv2_atom_forge_string(&forge, name.data(),
-                                             static_cast<uint32_t>(name.size()));
-                   });
-    portEvent(Lv2Protocol::kNotify, static_cast<uint32_t>(atom.size()),
-              urid(LV2_ATOM__eventTransfer), atom.data());
+    return objectAtom(map, urid(Lv2Protocol::kEditorFeed),
+                      [&](LV2_Atom_Forge& forge)
+                      {
+                          lv2_atom_forge_key(&forge, urid(Lv2Protocol::kLfoPhase));
+                          lv2_atom_forge_double(&forge, lfoPhase);
+                          if (!tempo)
+                              return;
+                          lv2_atom_forge_key(&forge, urid(Lv2Protocol::kTempo));
+                          lv2_atom_forge_double(&forge, *tempo);
+                      });
+}
+
+std::vector<uint8_t> Lv2UiTestHost::presetNameAtom(const std::string& name)
+{
+    return objectAtom(map, urid(Lv2Protocol::kEditorState),
+                      [&](LV2_Atom_Forge& forge)
+                      {
+                          lv2_atom_forge_key(&forge, urid(Lv2Protocol::kPresetName));
+                          lv2_atom_forge_string(&forge, name.data(),
+                                                static_cast<uint32_t>(name.size()));
+                      });
 }
 
 std::vector<float> Lv2UiTestHost::controlWrites(uint32_t port) const

@@ -56,10 +56,12 @@ public:
     // Calls idle as a host's UI loop would, every 5 ms for the duration; the last answer.
     int pump(std::chrono::milliseconds duration);
 
-    // The plug-in's side: a control port's value and messages on the notify port.
+    // The plug-in's side: a control port's value, and atom messages on the notify port as the
+    // host hands them over (the vector's bytes, as many as it holds).
     void setControl(uint32_t port, float value);
-    void sendFeed(double lfoPhase, std::optional<double> tempo);
-    void sendPresetName(const std::string& name);
+    void notify(const std::vector<uint8_t>& atom);
+    std::vector<uint8_t> feedAtom(double lfoPhase, std::optional<double> tempo);
+    std::vector<uint8_t> presetNameAtom(const std::string& name);
 
     // The UI's writes to port, in order: the control values, and the messages read back.
     std::vector<float> controlWrites(uint32_t port) const;

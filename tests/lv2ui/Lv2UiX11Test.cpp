@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,8 +130,10 @@ protected:
     void dragUp(const Spot& spot)
     {
         const std::string window = std::to_string(childrenOf(display, parent).at(0));
-        const auto at = [&](int y)
-        { return "mousemove --window " + window + " " + std::to_string(spot.x) + " " + std::to_string(y); };
+        const auto at = [&](int y) {
+            return "mousemove --window " + window + " " + std::to_string(spot.x) + " " +
+                   std::to_string(y);
+        };
         ASSERT_TRUE(xdotool(at(spot.y) + " mousedown 1"));
         host.pump(100ms);
         for (int step = 1; step <= 5; ++step)
@@ -318,10 +321,12 @@ TEST_F(Lv2Ui, WhatThePlugInReportsIsDrawn)
         void (*report)(Lv2UiTestHost&);
     };
     const Case cases[] = {
-        {"tempo", kValueDisplay, [](Lv2UiTestHost& h) { h.sendFeed(0.0, 133.0); }},
-        {"LFO phase", kLfoPicture, [](Lv2UiTestHost& h) { h.sendFeed(0.5, std::nullopt); }},
+        {"tempo", kValueDisplay, [](Lv2UiTestHost& h) { h.notify(h.feedAtom(0.0, 133.0)); }},
+        {"LFO phase", kLfoPicture,
+         [](Lv2UiTestHost& h) { h.notify(h.feedAtom(0.5, std::nullopt)); }},
         {"LFO wave", kLfoPicture, [](Lv2UiTestHost& h) { h.setControl(kLfoWavePort, 3.0f); }},
-        {"preset name", kValueDisplay, [](Lv2UiTestHost& h) { h.sendPresetName("Slapback"); }},
+        {"preset name", kValueDisplay,
+         [](Lv2UiTestHost& h) { h.notify(h.presetNameAtom("Slapback")); }},
     };
     for (const Case& c : cases)
     {
@@ -340,12 +345,53 @@ TEST_F(Lv2Ui, WhatThePlugInReportsIsDrawn)
     }
 }
 
+// What is cut short, claims more bytes than it has, or is no message of ours is read as
+// nothing (the leak and address checker sees any read past its bytes); a sound message after
+// them is read.
+TEST_F(Lv2Ui, MalformedOrForeignMessagesChangeNothing)
+{
+    open(host, parent);
+    host.setControl(kModPowerPort, 1.0f);
+    host.pump(300ms);
+    const std::vector<uint32_t> display = pixels(parent, kValueDisplay);
+    const std::vector<uint32_t> lfo = pixels(parent, kLfoPicture);
+
+    const std::vector<uint8_t> feed = host.feedAtom(0.5, 133.0);
+    const std::vector<uint8_t> cutShort(feed.begin(), feed.begin() + feed.size() / 2);
+    // Four bytes more in the object: the start of a property whose header is not there.
+    std::vector<uint8_t> partialProperty = feed;
+    partialProperty.resize(feed.size() + 4);
+    reinterpret_cast<LV2_Atom*>(partialProperty.data())->size += 4;
+    // A name without its end, claiming 1000 bytes (the size of the first property's value
+    // follows the object's header and the property's key and context, 24 bytes in).
+    std::vector<uint8_t> runawayName = host.presetNameAtom("Slapbac");
+    runawayName.back() = 'k';
+    const uint32_t claimed = 1000;
+    std::memcpy(&runawayName[24], &claimed, sizeof claimed);
+    const uint32_t intAtom[] = {4, host.urid(LV2_ATOM__Int), 133};
+    const auto* intBytes = reinterpret_cast<const uint8_t*>(intAtom);
+    for (const auto& atom : {cutShort, partialProperty, runawayName,
+                             std::vector<uint8_t>(intBytes, intBytes + sizeof intAtom),
+                             std::vector<uint8_t>(feed.begin(), feed.begin() + 4)})
+        host.notify(atom);
+    host.setControl(Lv2Protocol::kNotify, 133.0f);
+    host.pump(300ms);
+    EXPECT_EQ(pixels(parent, kValueDisplay), display);
+    EXPECT_EQ(pixels(parent, kLfoPicture), lfo);
+    EXPECT_EQ(host.pump(20ms), 0);
+
+    host.notify(feed);
+    host.pump(300ms);
+    EXPECT_NE(pixels(parent, kValueDisplay), display);
+    EXPECT_NE(pixels(parent, kLfoPicture), lfo);
+}
+
 // The name the plug-in restored is the editor's; an edit marks it modified, and the plug-in
 // hears that (it keeps the name with its state).
 TEST_F(Lv2Ui, AnEditAfterTheRestoredPresetNameSendsTheModifiedName)
 {
     open(host, parent);
-    host.sendPresetName("Slapback");
+    host.notify(host.presetNameAtom("Slapback"));
     host.pump(100ms);
     host.writes.clear();
     dragUp(kDuckingKnob);

@@ -14,30 +14,31 @@ namespace
 // Room for an object header, one property header and the padding of its value.
 constexpr size_t kObjectOverhead = 64;
 
-// The properties of an object whose whole value lies inside the object, in order.
-template <typename Visit> void forEachProperty(const LV2_Atom_Object* object, Visit visit)
+// Visits the properties of an object in order; false when one does not lie inside the object
+// with the whole of its value (nothing after it is visited).
+template <typename Visit> bool forEachProperty(const LV2_Atom_Object* object, Visit visit)
 {
     const auto* end = reinterpret_cast<const uint8_t*>(&object->body) + object->atom.size;
     LV2_ATOM_OBJECT_FOREACH(object, property)
     {
-        const auto* valueEnd =
-            reinterpret_cast<const uint8_t*>(&property->value + 1) + property->value.size;
-        if (reinterpret_cast<const uint8_t*>(&property->value + 1) > end || valueEnd > end)
-            return;
+        const auto* valueBody = reinterpret_cast<const uint8_t*>(&property->value + 1);
+        if (valueBody > end || property->value.size > static_cast<size_t>(end - valueBody))
+            return false;
         visit(property->key, property->value);
     }
+    return true;
 }
 } // namespace
 
 Lv2EditorMessages::Lv2EditorMessages(LV2_URID_Map& uridMap) : map(uridMap)
 {
     const auto urid = [this](const char* uri) { return map.map(map.handle, uri); };
-    urids = {urid(LV2_ATOM__eventTransfer),      urid(LV2_ATOM__Object),
-             urid(LV2_ATOM__Blank),              urid(LV2_ATOM__String),
-             urid(LV2_ATOM__Float),              urid(LV2_ATOM__Double),
-             urid(Lv2Protocol::kEditorHello),    urid(Lv2Protocol::kEditorState),
-             urid(Lv2Protocol::kEditorFeed),     urid(Lv2Protocol::kPresetName),
-             urid(Lv2Protocol::kLfoPhase),       urid(Lv2Protocol::kTempo)};
+    urids = {urid(LV2_ATOM__eventTransfer),   urid(LV2_ATOM__Object),
+             urid(LV2_ATOM__Blank),           urid(LV2_ATOM__String),
+             urid(LV2_ATOM__Float),           urid(LV2_ATOM__Double),
+             urid(Lv2Protocol::kEditorHello), urid(Lv2Protocol::kEditorState),
+             urid(Lv2Protocol::kEditorFeed),  urid(Lv2Protocol::kPresetName),
+             urid(Lv2Protocol::kLfoPhase),    urid(Lv2Protocol::kTempo)};
 }
 
 std::vector<uint8_t> Lv2EditorMessages::hello() const
@@ -76,33 +77,43 @@ Lv2EditorMessages::Message Lv2EditorMessages::read(const void* buffer, uint32_t 
         atom->size < sizeof(LV2_Atom_Object_Body) ||
         (atom->type != urids.object && atom->type != urids.blank))
         return {};
-    const auto* object = static_cast<const LV2_Atom_Object*>(buffer);
-    if (object->body.otype == urids.editorState)
-    {
-        EditorState state;
-        forEachProperty(object,
+    const auto& object = *static_cast<const LV2_Atom_Object*>(buffer);
+    if (object.body.otype == urids.editorState)
+        return readState(object);
+    if (object.body.otype == urids.editorFeed)
+        return readFeed(object);
+    return {};
+}
+
+Lv2EditorMessages::Message Lv2EditorMessages::readState(const LV2_Atom_Object& object) const
+{
+    EditorState state;
+    const bool whole =
+        forEachProperty(&object,
                         [&](LV2_URID key, const LV2_Atom& value)
                         {
                             if (key != urids.presetName || value.type != urids.string)
                                 return;
-                            const char* text = static_cast<const char*>(LV2_ATOM_BODY_CONST(&value));
+                            const char* text =
+                                static_cast<const char*>(LV2_ATOM_BODY_CONST(&value));
                             state.presetName = std::string(text, strnlen(text, value.size));
                         });
-        return state;
-    }
-    if (object->body.otype != urids.editorFeed)
-        return {};
+    return whole ? Message(state) : Message();
+}
+
+Lv2EditorMessages::Message Lv2EditorMessages::readFeed(const LV2_Atom_Object& object) const
+{
     std::optional<double> phase;
     EditorFeed feed;
-    forEachProperty(object,
-                    [&](LV2_URID key, const LV2_Atom& value)
-                    {
-                        if (key == urids.lfoPhase)
-                            phase = numberOf(&value);
-                        else if (key == urids.tempo)
-                            feed.tempo = numberOf(&value);
-                    });
-    if (!phase)
+    const bool whole = forEachProperty(&object,
+                                       [&](LV2_URID key, const LV2_Atom& value)
+                                       {
+                                           if (key == urids.lfoPhase)
+                                               phase = numberOf(&value);
+                                           else if (key == urids.tempo)
+                                               feed.tempo = numberOf(&value);
+                                       });
+    if (!whole || !phase)
         return {};
     feed.lfoPhase = *phase;
     return feed;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lv2/atom/atom.h"
 #include "lv2/urid/urid.h"
 
 #include <cstdint>
@@ -53,6 +54,8 @@ private:
     };
 
     std::vector<uint8_t> object(LV2_URID type, const std::string* name) const;
+    Message readState(const LV2_Atom_Object& object) const;
+    Message readFeed(const LV2_Atom_Object& object) const;
     std::optional<double> numberOf(const void* atom) const;
 
     LV2_URID_Map& map;

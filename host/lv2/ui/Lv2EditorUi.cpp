@@ -25,8 +25,8 @@ unsigned long newestChildOf(void* parentWindow)
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     ::Window newest = 0;
-    if (XQueryTree(display, static_cast<::Window>(reinterpret_cast<uintptr_t>(parentWindow)),
-                   &root, &parent, &children, &count) &&
+    if (XQueryTree(display, static_cast<::Window>(reinterpret_cast<uintptr_t>(parentWindow)), &root,
+                   &parent, &children, &count) &&
         count > 0)
         newest = children[count - 1];
     if (children)
@@ -54,8 +54,7 @@ std::unique_ptr<Lv2EditorUi> Lv2EditorUi::open(const Host& host)
 
 Lv2EditorUi::Lv2EditorUi(const Host& uiHost, std::unique_ptr<CPlugIn> editorModel,
                          StereoDelayPlugIn& modelDelay)
-    : host(uiHost), messages(*uiHost.features.map), model(std::move(editorModel)),
-      delay(modelDelay)
+    : host(uiHost), messages(*uiHost.features.map), model(std::move(editorModel)), delay(modelDelay)
 {
 }
 
@@ -205,7 +204,8 @@ void Lv2EditorUi::setValueNormalized(int32_t tag, float value)
         return;
     const auto position = static_cast<uint32_t>(tag);
     const ControlRecord& control = *model->controlArray[position];
-    if (value == ValueMapping::normalizeControlValue(control, model->getControlValue(position), true))
+    if (value ==
+        ValueMapping::normalizeControlValue(control, model->getControlValue(position), true))
         return;
     model->setNormalizedControlValue(position,
                                      ValueMapping::controlLinearPosition(control, value, true));
