@@ -62,20 +62,6 @@ constexpr Spot kLfoPicture{788, 344, 35};
 class Lv2Ui : public ::testing::Test
 {
 protected:
-    // One connection for the whole suite, as a host keeps one: an X server that sees its last
-    // client leave resets itself, and refuses the connections that come meanwhile.
-    static void SetUpTestSuite()
-    {
-        if (std::getenv("DISPLAY"))
-            display = XOpenDisplay(nullptr);
-    }
-    static void TearDownTestSuite()
-    {
-        if (display)
-            XCloseDisplay(display);
-        display = nullptr;
-    }
-
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
@@ -145,7 +131,7 @@ protected:
         host.pump(200ms);
     }
 
-    static inline Display* display = nullptr;
+    Display* const display = X11TestSupport::sharedDisplay();
     Lv2UiTestHost host;
     ::Window parent = 0;
     std::vector<::Window> parents;
