@@ -149,6 +149,7 @@ TEST_F(Lv2Ui, OpensInTheHostsWindowAtZoomTimesScaleFactorAndGreetsThePlugIn)
         SCOPED_TRACE(c.scaleFactor);
         Lv2UiTestHost uiHost;
         ASSERT_TRUE(uiHost.instantiate(parent, c.scaleFactor));
+        EXPECT_TRUE(uiHost.writes.empty()) << "a write before the host's first idle call";
         const std::vector<::Window> children = childrenOf(display, parent);
         ASSERT_EQ(children.size(), 1u);
         EXPECT_EQ(reinterpret_cast<::Window>(uiHost.widget()), children[0]);

@@ -47,8 +47,6 @@ std::unique_ptr<Lv2EditorUi> Lv2EditorUi::open(const Host& host)
     std::unique_ptr<Lv2EditorUi> ui(new Lv2EditorUi(host, std::move(model), *delay));
     if (!ui->openEditor())
         return nullptr;
-    // The plug-in answers with the preset name and starts feeding the editor.
-    ui->send(ui->messages.hello());
     return ui;
 }
 
@@ -91,6 +89,14 @@ void Lv2EditorUi::closeEditor()
 
 bool Lv2EditorUi::idle()
 {
+    // Greeted from the first idle call, not from instantiate, when some hosts are not yet ready
+    // to pass messages on: the plug-in answers with the preset name and starts feeding the
+    // editor.
+    if (!greeted)
+    {
+        send(messages.hello());
+        greeted = true;
+    }
     loop.runPending();
     sendPresetNameWhenChanged();
     return !delay.editor;

@@ -74,4 +74,5 @@ private:
     StereoDelayPlugIn& delay;
     unsigned long editorWindow = 0;
     std::string presetNameKnown;
+    bool greeted = false;
 };
