@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@ constexpr uint32_t port(uint32_t listPosition)
 }
 // Controls by list position, and where the editor at 100 % shows them.
 constexpr uint32_t kFeedbackLeftPort = port(1);
+constexpr uint32_t kDiffusionPort = port(8);
 constexpr uint32_t kLfoWavePort = port(12);
 constexpr uint32_t kDuckingPort = port(17);
 constexpr uint32_t kLinkDelayPort = port(32);
@@ -389,6 +392,36 @@ TEST_F(Lv2Ui, AnEditAfterTheRestoredPresetNameSendsTheModifiedName)
         names.push_back(message.presetName.value_or("(none)"));
     }
     EXPECT_EQ(names, std::vector<std::string>{"Slapback*"});
+}
+
+// A preset the editor's browser loads goes to the host as the port values it changes, and its
+// name to the plug-in.
+TEST_F(Lv2Ui, APresetLoadedInTheEditorWritesItsValuesAndName)
+{
+    const std::filesystem::path user = std::filesystem::path(std::getenv("XDG_DOCUMENTS_DIR")) /
+                                       "ZarnikDale/MurmexDelay/Presets/User";
+    std::filesystem::create_directories(user);
+    std::ofstream(user / "Second.txt", std::ios::binary)
+        << "Author:x\r\nDescription:y\r\nDucking:18:0.8\r\nDiffusion:9:0.0\r\n";
+    open(host, parent);
+    const std::string window = std::to_string(childrenOf(display, parent).at(0));
+    // At nominal pixels of the editor at 100 % (0.6).
+    const auto click = [&](double x, double y)
+    {
+        ASSERT_TRUE(xdotool("mousemove --window " + window + " " +
+                            std::to_string(static_cast<int>(x * 0.6)) + " " +
+                            std::to_string(static_cast<int>(y * 0.6)) + " click 1"));
+        host.pump(300ms);
+    };
+    click(1260, 33); // PRESETS: the folder "User" is chosen, "Second" its first preset
+    host.writes.clear();
+    click(452, 286);
+    EXPECT_EQ(host.controlWrites(kDuckingPort), std::vector<float>{80.0f});
+    EXPECT_TRUE(host.controlWrites(kDiffusionPort).empty()) << "a value the model holds";
+    std::vector<std::string> names;
+    for (const auto& message : host.messages())
+        names.push_back(message.presetName.value_or("(none)"));
+    EXPECT_EQ(names, std::vector<std::string>{"Second"});
 }
 
 // Each UI has its own model and editor: a value for one moves only its knob, and the other
