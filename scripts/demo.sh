@@ -26,6 +26,12 @@ clap_dir="$HOME/.clap"
 mkdir -p "$clap_dir"
 install -m 755 build/release/MurmexDelay.clap "$clap_dir/MurmexDelay.clap"
 echo "installed $clap_dir/MurmexDelay.clap"
+# LV2 hosts look in ~/.lv2 for bundles.
+installed_lv2="$HOME/.lv2/MurmexDelay.lv2"
+mkdir -p "$HOME/.lv2"
+rm -rf "$installed_lv2"
+cp -R build/release/MurmexDelay.lv2 "$installed_lv2"
+echo "installed $installed_lv2"
 
 render=build/release/tools/murmex-render
 bash scripts/install-factory-presets.sh "$render"

@@ -107,6 +107,7 @@ cp -RL "$linux_build/MurmexDelay.vst3" "$linux/"
 [ -z "$linux_clap" ] || cp "$linux_clap" "$linux/"
 [ -z "$linux_lv2" ] || cp -RL "$linux_lv2" "$linux/"
 strip_linux "$linux/MurmexDelay.vst3/Contents/x86_64-linux/MurmexDelay.so"
+[ -z "$linux_lv2" ] || strip_linux "$linux"/MurmexDelay.lv2/*.so
 cp packaging/linux/install.sh packaging/linux/uninstall.sh packaging/linux/README.txt LICENSE "$linux/"
 tar -C "$stage" --owner=0 --group=0 --sort=name -czf "$dist/$linux_name.tar.gz" "$linux_name"
 

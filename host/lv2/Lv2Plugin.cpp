@@ -32,6 +32,18 @@ const LV2_URID_Map* uridMap(const LV2_Feature* const* features)
     return nullptr;
 }
 
+// The UI's joystick positions are 0..1 across the axis' range.
+float axisValueOf(const ControlRecord& axis, float normalized)
+{
+    return axis.minValue + normalized * (axis.maxValue - axis.minValue);
+}
+
+float normalizedOf(const ControlRecord& axis, float value)
+{
+    const float span = axis.maxValue - axis.minValue;
+    return span != 0.0f ? (value - axis.minValue) / span : 0.0f;
+}
+
 std::unique_ptr<StereoDelayPlugIn> createDelay()
 {
     std::unique_ptr<CPlugIn> plugIn(createPlugIn());
@@ -49,7 +61,7 @@ std::unique_ptr<StereoDelayPlugIn> createDelay()
 Lv2Plugin* Lv2Plugin::create(double sampleRate, const LV2_Feature* const* features)
 {
     const LV2_URID_Map* map = uridMap(features);
-    if (!map || !(sampleRate >= 1.0 && sampleRate <= 4.0e6))
+    if (!(sampleRate >= 1.0 && sampleRate <= 4.0e6))
         return nullptr;
     std::unique_ptr<StereoDelayPlugIn> plugIn = createDelay();
     if (!plugIn)
@@ -57,14 +69,15 @@ Lv2Plugin* Lv2Plugin::create(double sampleRate, const LV2_Feature* const* featur
     plugIn->sampleRate = static_cast<int32_t>(sampleRate);
     if (!plugIn->initialize())
         return nullptr;
-    return new (std::nothrow) Lv2Plugin(sampleRate, *map, std::move(plugIn));
+    return new (std::nothrow) Lv2Plugin(sampleRate, map, std::move(plugIn));
 }
 
-Lv2Plugin::Lv2Plugin(double rate, const LV2_URID_Map& map, std::unique_ptr<StereoDelayPlugIn> delay)
+Lv2Plugin::Lv2Plugin(double rate, const LV2_URID_Map* map, std::unique_ptr<StereoDelayPlugIn> delay)
     : plugIn(std::move(delay)), uris(map), transport(uris), sampleRate(rate),
       controlPorts(plugIn->controlCount, nullptr)
 {
-    lv2_atom_forge_init(&forge, const_cast<LV2_URID_Map*>(&map));
+    if (map)
+        lv2_atom_forge_init(&forge, const_cast<LV2_URID_Map*>(map));
     crossfade.setSampleRate(rate);
     for (uint32_t position = 0; position < plugIn->controlCount; ++position)
         lastPortValues.push_back(plugIn->getControlValue(position));
@@ -107,6 +120,7 @@ void Lv2Plugin::activate()
     // glides towards them.
     applyControlPorts();
     plugIn->prepareToProcess();
+    crossfade.setEnabled(isEnabled());
     crossfade.settle();
     framesSinceFeed = 0;
     mainThreadWrites.setProcessingActive(true);
@@ -127,7 +141,7 @@ void Lv2Plugin::run(uint32_t frames)
     // A restore's values come first: the ports that moved since are newer.
     mainThreadWrites.applyAll(*plugIn);
     applyControlPorts();
-    const bool enabledNow = !enabled || *enabled >= 0.5f;
+    const bool enabledNow = isEnabled();
     crossfade.setEnabled(enabledNow);
     bypassed.store(!enabledNow, std::memory_order_relaxed);
 
@@ -135,7 +149,7 @@ void Lv2Plugin::run(uint32_t frames)
     if (editorStateDue.exchange(false, std::memory_order_acq_rel))
         sendEditorState();
     uint32_t done = 0;
-    if (events)
+    if (events && uris.mapped)
     {
         // Events split the block, so that each takes effect at its own frame.
         LV2_ATOM_SEQUENCE_FOREACH(events, event)
@@ -151,6 +165,11 @@ void Lv2Plugin::run(uint32_t frames)
     transport.advance(frames, *plugIn);
     sendFeedWhenDue(frames);
     endNotify();
+}
+
+bool Lv2Plugin::isEnabled() const
+{
+    return !enabled || *enabled >= 0.5f;
 }
 
 void Lv2Plugin::applyControlPorts()
@@ -203,9 +222,13 @@ void Lv2Plugin::applyEditorState(const LV2_Atom_Object& message)
         presetName.write({text, strnlen(text, name->size)});
     }
     if (joystickX && joystickX->type == uris.atomFloat)
-        plugIn->setJoystickX(reinterpret_cast<const LV2_Atom_Float*>(joystickX)->body, true);
+        plugIn->setJoystickX(axisValueOf(plugIn->joystickX,
+                                         reinterpret_cast<const LV2_Atom_Float*>(joystickX)->body),
+                             true);
     if (joystickY && joystickY->type == uris.atomFloat)
-        plugIn->setJoystickY(reinterpret_cast<const LV2_Atom_Float*>(joystickY)->body, true);
+        plugIn->setJoystickY(axisValueOf(plugIn->joystickY,
+                                         reinterpret_cast<const LV2_Atom_Float*>(joystickY)->body),
+                             true);
 }
 
 void Lv2Plugin::renderRange(uint32_t begin, uint32_t end)
@@ -244,7 +267,7 @@ void Lv2Plugin::renderBlended(uint32_t begin, uint32_t end)
 
 void Lv2Plugin::beginNotify()
 {
-    notifying = notify != nullptr;
+    notifying = notify && uris.mapped;
     if (!notifying)
         return;
     lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(notify), notify->atom.size);
@@ -275,9 +298,9 @@ void Lv2Plugin::sendEditorState()
     lv2_atom_forge_key(&forge, uris.presetName);
     lv2_atom_forge_string(&forge, name.data(), static_cast<uint32_t>(length));
     lv2_atom_forge_key(&forge, uris.joystickX);
-    lv2_atom_forge_float(&forge, x);
+    lv2_atom_forge_float(&forge, normalizedOf(plugIn->joystickX, x));
     lv2_atom_forge_key(&forge, uris.joystickY);
-    lv2_atom_forge_float(&forge, y);
+    lv2_atom_forge_float(&forge, normalizedOf(plugIn->joystickY, y));
     lv2_atom_forge_pop(&forge, &frame);
 }
 
@@ -307,6 +330,8 @@ void Lv2Plugin::sendFeedWhenDue(uint32_t frames)
 
 LV2_State_Status Lv2Plugin::save(LV2_State_Store_Function store, LV2_State_Handle handle)
 {
+    if (!uris.mapped)
+        return LV2_STATE_ERR_NO_FEATURE;
     plugIn->currentPresetName = presetName.read();
     const std::vector<uint8_t> record =
         PlugInState::write(*plugIn, bypassed.load(std::memory_order_relaxed), mainThreadWrites);
@@ -316,6 +341,8 @@ LV2_State_Status Lv2Plugin::save(LV2_State_Store_Function store, LV2_State_Handl
 
 LV2_State_Status Lv2Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
 {
+    if (!uris.mapped)
+        return LV2_STATE_ERR_NO_FEATURE;
     size_t size = 0;
     uint32_t type = 0;
     uint32_t flags = 0;

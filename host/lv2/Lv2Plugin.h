@@ -30,7 +30,8 @@ class StereoDelayPlugIn;
 class Lv2Plugin
 {
 public:
-    // Null without urid:map or when the plug-in object cannot be made.
+    // Null when the plug-in object cannot be made. Without urid:map the instance processes
+    // audio and takes its control ports but reads no events, sends nothing and keeps no state.
     static Lv2Plugin* create(double sampleRate, const LV2_Feature* const* features);
     ~Lv2Plugin();
 
@@ -46,9 +47,10 @@ private:
     // Frames the bypass fade blends at a time.
     static constexpr uint32_t kFadeChunkFrames = 256;
 
-    Lv2Plugin(double sampleRate, const LV2_URID_Map& map,
+    Lv2Plugin(double sampleRate, const LV2_URID_Map* map,
               std::unique_ptr<StereoDelayPlugIn> plugIn);
 
+    bool isEnabled() const;
     void applyControlPorts();
     void applyEvent(const LV2_Atom& atom);
     void applyEditorState(const LV2_Atom_Object& message);

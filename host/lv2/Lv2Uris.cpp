@@ -10,28 +10,28 @@
 namespace
 {
 
-LV2_URID mapped(const LV2_URID_Map& map, const char* uri)
+LV2_URID urid(const LV2_URID_Map* map, const char* uri)
 {
-    return map.map(map.handle, uri);
+    return map ? map->map(map->handle, uri) : 0;
 }
 
 } // namespace
 
-Lv2Uris::Lv2Uris(const LV2_URID_Map& map)
-    : atomChunk(mapped(map, LV2_ATOM__Chunk)), atomDouble(mapped(map, LV2_ATOM__Double)),
-      atomFloat(mapped(map, LV2_ATOM__Float)), atomInt(mapped(map, LV2_ATOM__Int)),
-      atomLong(mapped(map, LV2_ATOM__Long)), atomString(mapped(map, LV2_ATOM__String)),
-      midiEvent(mapped(map, LV2_MIDI__MidiEvent)), timePosition(mapped(map, LV2_TIME__Position)),
-      timeBeatsPerMinute(mapped(map, LV2_TIME__beatsPerMinute)),
-      timeBeatsPerBar(mapped(map, LV2_TIME__beatsPerBar)),
-      timeBeatUnit(mapped(map, LV2_TIME__beatUnit)), timeFrame(mapped(map, LV2_TIME__frame)),
-      timeSpeed(mapped(map, LV2_TIME__speed)), editorHello(mapped(map, Lv2Protocol::kEditorHello)),
-      editorState(mapped(map, Lv2Protocol::kEditorState)),
-      editorFeed(mapped(map, Lv2Protocol::kEditorFeed)),
-      presetName(mapped(map, Lv2Protocol::kPresetName)),
-      joystickX(mapped(map, Lv2Protocol::kJoystickX)),
-      joystickY(mapped(map, Lv2Protocol::kJoystickY)),
-      lfoPhase(mapped(map, Lv2Protocol::kLfoPhase)), tempo(mapped(map, Lv2Protocol::kTempo)),
-      stateRecord(mapped(map, Lv2Protocol::kStateRecord))
+Lv2Uris::Lv2Uris(const LV2_URID_Map* map)
+    : mapped(map != nullptr), atomChunk(urid(map, LV2_ATOM__Chunk)),
+      atomDouble(urid(map, LV2_ATOM__Double)), atomFloat(urid(map, LV2_ATOM__Float)),
+      atomInt(urid(map, LV2_ATOM__Int)), atomLong(urid(map, LV2_ATOM__Long)),
+      atomString(urid(map, LV2_ATOM__String)), midiEvent(urid(map, LV2_MIDI__MidiEvent)),
+      timePosition(urid(map, LV2_TIME__Position)),
+      timeBeatsPerMinute(urid(map, LV2_TIME__beatsPerMinute)),
+      timeBeatsPerBar(urid(map, LV2_TIME__beatsPerBar)),
+      timeBeatUnit(urid(map, LV2_TIME__beatUnit)), timeFrame(urid(map, LV2_TIME__frame)),
+      timeSpeed(urid(map, LV2_TIME__speed)), editorHello(urid(map, Lv2Protocol::kEditorHello)),
+      editorState(urid(map, Lv2Protocol::kEditorState)),
+      editorFeed(urid(map, Lv2Protocol::kEditorFeed)),
+      presetName(urid(map, Lv2Protocol::kPresetName)),
+      joystickX(urid(map, Lv2Protocol::kJoystickX)), joystickY(urid(map, Lv2Protocol::kJoystickY)),
+      lfoPhase(urid(map, Lv2Protocol::kLfoPhase)), tempo(urid(map, Lv2Protocol::kTempo)),
+      stateRecord(urid(map, Lv2Protocol::kStateRecord))
 {
 }

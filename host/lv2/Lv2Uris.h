@@ -4,10 +4,13 @@
 #include "lv2/urid/urid.h"
 
 // The URIDs the plug-in reads and writes, mapped once at instantiation through the host's
-// urid:map.
+// urid:map. A host without the feature (the simplest ones, such as command-line renderers)
+// leaves every URID 0 and the plug-in without atoms and state.
 struct Lv2Uris
 {
-    explicit Lv2Uris(const LV2_URID_Map& map);
+    explicit Lv2Uris(const LV2_URID_Map* map);
+
+    bool mapped;
 
     LV2_URID atomChunk;
     LV2_URID atomDouble;

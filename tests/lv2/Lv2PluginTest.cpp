@@ -12,18 +12,24 @@
 #include "userfiles/PresetReader.h"
 
 #include "lv2/atom/util.h"
+#include "lv2/midi/midi.h"
 #include "lv2/presets/presets.h"
+#include "lv2/time/time.h"
+#include "lv2/units/units.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -163,6 +169,93 @@ protected:
 
 } // namespace
 
+// The generated Turtle as a host reads it: every control with the catalogue's name, range,
+// kind, list items or note labels; the units where the catalogue has one; the fixed ports.
+TEST_F(Lv2Plugin, TheTurtleDescribesEachControlAsTheCatalogueDoes)
+{
+    LilvWorld* world = host.lilvWorld();
+    const LilvPlugin* plugin = host.plugin();
+    const auto node = [&](const char* uri) { return lilv_new_uri(world, uri); };
+    LilvNode* integer = node(LV2_CORE__integer);
+    LilvNode* toggled = node(LV2_CORE__toggled);
+    LilvNode* enumeration = node(LV2_CORE__enumeration);
+    LilvNode* unit = node(LV2_UNITS__unit);
+    std::vector<float> minimum(lilv_plugin_get_num_ports(plugin));
+    std::vector<float> maximum(minimum.size());
+    std::vector<float> defaults(minimum.size());
+    lilv_plugin_get_port_ranges_float(plugin, minimum.data(), maximum.data(), defaults.data());
+    ASSERT_EQ(minimum.size(), Lv2Protocol::kFirstControlPort + ControlCatalogue::controls().size());
+    for (const ControlDescription& control : ControlCatalogue::controls())
+    {
+        const uint32_t index = Lv2Protocol::kFirstControlPort + control.position;
+        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, index);
+        LilvNode* name = lilv_port_get_name(plugin, port);
+        EXPECT_STREQ(lilv_node_as_string(name), control.name.c_str());
+        lilv_node_free(name);
+        EXPECT_EQ(minimum[index], static_cast<float>(control.minValue)) << control.name;
+        EXPECT_EQ(maximum[index], static_cast<float>(control.maxValue)) << control.name;
+        EXPECT_EQ(defaults[index], static_cast<float>(control.defaultValue)) << control.name;
+        const bool enumerated = control.kind == ControlValueKind::enumeration && !control.isSwitch;
+        EXPECT_EQ(lilv_port_has_property(plugin, port, toggled), control.isSwitch) << control.name;
+        EXPECT_EQ(lilv_port_has_property(plugin, port, enumeration), enumerated) << control.name;
+        EXPECT_EQ(lilv_port_has_property(plugin, port, integer),
+                  control.kind == ControlValueKind::integer || enumerated || control.isSwitch)
+            << control.name;
+        const std::vector<std::string>& labels =
+            control.isSwitch ? std::vector<std::string>{}
+                             : (enumerated ? control.items : control.valueLabels);
+        std::vector<std::pair<float, std::string>> points;
+        LilvScalePoints* scalePoints = lilv_port_get_scale_points(plugin, port);
+        LILV_FOREACH(scale_points, iterator, scalePoints)
+        {
+            const LilvScalePoint* point = lilv_scale_points_get(scalePoints, iterator);
+            points.emplace_back(lilv_node_as_float(lilv_scale_point_get_value(point)),
+                                lilv_node_as_string(lilv_scale_point_get_label(point)));
+        }
+        lilv_scale_points_free(scalePoints);
+        std::sort(points.begin(), points.end());
+        ASSERT_EQ(points.size(), labels.size()) << control.name;
+        for (size_t step = 0; step < labels.size(); ++step)
+        {
+            EXPECT_EQ(points[step].first, static_cast<float>(control.minValue + step));
+            EXPECT_EQ(points[step].second, labels[step]) << control.name;
+        }
+    }
+    const std::pair<const char*, const char*> units[] = {
+        {"Delay Left", LV2_UNITS__ms}, {"Delay Right", LV2_UNITS__ms}, {"High Cut", LV2_UNITS__hz},
+        {"FB Left", LV2_UNITS__pc},    {"Sleep", LV2_UNITS__db},       {"Input Gain", nullptr},
+        {"Output Mode", nullptr},
+    };
+    for (const auto& [name, expected] : units)
+    {
+        const LilvPort* port = lilv_plugin_get_port_by_index(
+            plugin, Lv2Protocol::kFirstControlPort + positionOf(name));
+        LilvNodes* found = lilv_port_get_value(plugin, port, unit);
+        const LilvNode* first = found ? lilv_nodes_get_first(found) : nullptr;
+        EXPECT_STREQ(first ? lilv_node_as_uri(first) : nullptr, expected) << name;
+        lilv_nodes_free(found);
+    }
+
+    LilvNode* optional = node(LV2_CORE__connectionOptional);
+    const LilvPort* events = lilv_plugin_get_port_by_index(plugin, Lv2Protocol::kEvents);
+    const LilvPort* notify = lilv_plugin_get_port_by_index(plugin, Lv2Protocol::kNotify);
+    EXPECT_TRUE(lilv_port_has_property(plugin, events, optional));
+    EXPECT_TRUE(lilv_port_has_property(plugin, notify, optional));
+    for (const char* type : {LV2_TIME__Position, LV2_MIDI__MidiEvent})
+    {
+        LilvNode* supported = node(type);
+        EXPECT_TRUE(lilv_port_supports_event(plugin, events, supported)) << type;
+        lilv_node_free(supported);
+    }
+    LilvNode* enabled = node(LV2_CORE__enabled);
+    LilvNode* inputClass = node(LV2_CORE__InputPort);
+    const LilvPort* designated = lilv_plugin_get_port_by_designation(plugin, inputClass, enabled);
+    ASSERT_NE(designated, nullptr);
+    EXPECT_EQ(lilv_port_get_index(plugin, designated), uint32_t{Lv2Protocol::kEnabled});
+    for (LilvNode* made : {integer, toggled, enumeration, unit, optional, enabled, inputClass})
+        lilv_node_free(made);
+}
+
 TEST_F(Lv2Plugin, ASyncedDelayFollowsTheHostTempo)
 {
     for (const double bpm : {60.0, 100.0, 150.0})
@@ -272,6 +365,7 @@ TEST_F(Lv2Plugin, TheStateCarriesTheValuesAndThePresetNameIntoANewInstance)
     auto original = instantiate();
     apply(*original, kSpread);
     original->queueEditorState(name);
+    original->queueJoystick(0.25f, 0.875f);
     original->runSilence(64);
     const auto saved = original->save();
     ASSERT_EQ(saved.size(), 1u);
@@ -297,6 +391,35 @@ TEST_F(Lv2Plugin, TheStateCarriesTheValuesAndThePresetNameIntoANewInstance)
 
     const Stereo input = noise(static_cast<size_t>(kRate), 3);
     EXPECT_EQ(render(*restored, input, {512}).left, render(*original, input, {512}).left);
+}
+
+// A session as lilv writes it to disk (the port values and the state record, as Turtle) and
+// reads it back into a new instance.
+TEST_F(Lv2Plugin, ASessionSavedToDiskComesBackWhole)
+{
+    auto original = instantiate();
+    apply(*original, kSpread);
+    original->queueEditorState("Session Name");
+    original->runSilence(64);
+    LilvState* session = original->sessionState();
+    ASSERT_NE(session, nullptr);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("murmex-lv2-session-" + std::to_string(getpid()));
+    ASSERT_EQ(lilv_state_save(host.lilvWorld(), host.uridMap(), host.uridUnmap(), session, nullptr,
+                              folder.c_str(), "session.ttl"),
+              0);
+    lilv_state_free(session);
+    LilvState* loaded = lilv_state_new_from_file(host.lilvWorld(), host.uridMap(), nullptr,
+                                                 (folder / "session.ttl").c_str());
+    ASSERT_NE(loaded, nullptr);
+
+    auto restored = instantiate();
+    restored->restoreSession(*loaded);
+    lilv_state_free(loaded);
+    std::filesystem::remove_all(folder);
+    restored->runSilence(64);
+    EXPECT_EQ(restored->controlValues(), original->controlValues());
+    EXPECT_EQ(restored->save().at(0).value, original->save().at(0).value);
 }
 
 TEST_F(Lv2Plugin, DamagedOrForeignStateLeavesAWorkingInstance)

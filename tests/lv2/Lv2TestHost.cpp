@@ -34,6 +34,9 @@ Lv2TestHost::Lv2TestHost() : world(lilv_world_new())
     mapFeature.handle = this;
     mapFeature.map = [](LV2_URID_Map_Handle handle, const char* text)
     { return static_cast<Lv2TestHost*>(handle)->map(text); };
+    unmapFeature.handle = this;
+    unmapFeature.unmap = [](LV2_URID_Unmap_Handle handle, LV2_URID urid)
+    { return static_cast<const Lv2TestHost*>(handle)->unmap(urid); };
     mapEntry = {LV2_URID__map, &mapFeature};
     featureList = {&mapEntry, nullptr};
 }
@@ -50,6 +53,11 @@ LV2_URID Lv2TestHost::map(const char* uri)
         return static_cast<LV2_URID>(known - uris.begin() + 1);
     uris.emplace_back(uri);
     return static_cast<LV2_URID>(uris.size());
+}
+
+const char* Lv2TestHost::unmap(LV2_URID urid) const
+{
+    return urid >= 1 && urid <= uris.size() ? uris[urid - 1].c_str() : nullptr;
 }
 
 Lv2TestInstance::Lv2TestInstance(Lv2TestHost& testHost, Options options)
@@ -138,6 +146,18 @@ void Lv2TestInstance::queueEditorState(const std::string& presetName, uint32_t a
     lv2_atom_forge_object(&forge, &object, 0, host.map(Lv2Protocol::kEditorState));
     lv2_atom_forge_key(&forge, host.map(Lv2Protocol::kPresetName));
     lv2_atom_forge_string(&forge, presetName.c_str(), static_cast<uint32_t>(presetName.size()));
+    lv2_atom_forge_pop(&forge, &object);
+}
+
+void Lv2TestInstance::queueJoystick(float x, float y, uint32_t at)
+{
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_frame_time(&forge, at);
+    lv2_atom_forge_object(&forge, &object, 0, host.map(Lv2Protocol::kEditorState));
+    lv2_atom_forge_key(&forge, host.map(Lv2Protocol::kJoystickX));
+    lv2_atom_forge_float(&forge, x);
+    lv2_atom_forge_key(&forge, host.map(Lv2Protocol::kJoystickY));
+    lv2_atom_forge_float(&forge, y);
     lv2_atom_forge_pop(&forge, &object);
 }
 
@@ -250,4 +270,45 @@ LV2_State_Status Lv2TestInstance::restore(const SavedProperty& property, bool pr
     if (!state)
         throw std::runtime_error("the plug-in has no state interface");
     return state->restore(lilv_instance_get_handle(instance), retrieve, &source, 0, nullptr);
+}
+
+float* Lv2TestInstance::controlPort(const char* symbol)
+{
+    LilvNode* name = lilv_new_string(host.lilvWorld(), symbol);
+    const LilvPort* port = lilv_plugin_get_port_by_symbol(host.plugin(), name);
+    lilv_node_free(name);
+    const uint32_t index = port ? lilv_port_get_index(host.plugin(), port) : 0;
+    if (index == Lv2Protocol::kEnabled)
+        return &enabledPort;
+    if (index < Lv2Protocol::kFirstControlPort)
+        return nullptr;
+    return &controls.at(index - Lv2Protocol::kFirstControlPort);
+}
+
+LilvState* Lv2TestInstance::sessionState()
+{
+    const auto portValue = [](const char* symbol, void* data, uint32_t* size,
+                              uint32_t* type) -> const void*
+    {
+        auto& self = *static_cast<Lv2TestInstance*>(data);
+        *size = sizeof(float);
+        *type = self.host.map(LV2_ATOM__Float);
+        return self.controlPort(symbol);
+    };
+    return lilv_state_new_from_instance(host.plugin(), instance, host.uridMap(), nullptr, nullptr,
+                                        nullptr, nullptr, portValue, this,
+                                        LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr);
+}
+
+void Lv2TestInstance::restoreSession(const LilvState& session)
+{
+    const auto setPort =
+        [](const char* symbol, void* data, const void* value, uint32_t size, uint32_t type)
+    {
+        auto& self = *static_cast<Lv2TestInstance*>(data);
+        float* port = self.controlPort(symbol);
+        if (port && size == sizeof(float) && type == self.host.map(LV2_ATOM__Float))
+            *port = *static_cast<const float*>(value);
+    };
+    lilv_state_restore(&session, instance, setPort, this, 0, host.features());
 }

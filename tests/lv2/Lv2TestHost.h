@@ -26,7 +26,9 @@ public:
     const LilvPlugin* plugin() const { return found; }
     LilvWorld* lilvWorld() const { return world; }
     LV2_URID map(const char* uri);
+    const char* unmap(LV2_URID urid) const;
     LV2_URID_Map* uridMap() { return &mapFeature; }
+    LV2_URID_Unmap* uridUnmap() { return &unmapFeature; }
     const LV2_Feature* const* features() const { return featureList.data(); }
 
 private:
@@ -34,6 +36,7 @@ private:
     const LilvPlugin* found = nullptr;
     std::vector<std::string> uris;
     LV2_URID_Map mapFeature{};
+    LV2_URID_Unmap unmapFeature{};
     LV2_Feature mapEntry{};
     std::array<const LV2_Feature*, 2> featureList{};
 };
@@ -62,6 +65,8 @@ public:
     void queueMidi(uint8_t status, uint8_t data1, uint8_t data2, uint32_t at = 0);
     void queueEditorHello(uint32_t at = 0);
     void queueEditorState(const std::string& presetName, uint32_t at = 0);
+    // The joystick as the UI moves it: 0..1 on each axis.
+    void queueJoystick(float x, float y, uint32_t at = 0);
 
     // Processes the input in blocks of the given sizes, cycling through them; in place when
     // `inPlace` (the host hands the same buffers to input and output).
@@ -86,10 +91,16 @@ public:
     // Restores one property (`present` false: none at all).
     LV2_State_Status restore(const SavedProperty& property, bool present = true);
 
+    // The instance as lilv keeps it in a session (port values and state), and back.
+    LilvState* sessionState();
+    void restoreSession(const LilvState& state);
+    const std::vector<float>& controlValues() const { return controls; }
+
 private:
     void run(uint32_t frames);
     void beginEvents();
     void collectNotifications();
+    float* controlPort(const char* symbol);
 
     Lv2TestHost& host;
     LilvInstance* instance = nullptr;

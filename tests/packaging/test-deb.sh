@@ -41,7 +41,11 @@ check "the manual page describes murmex-render" bash -c "zcat '$root/usr/share/m
 while read -r name; do
   case $name in
     */MurmexDelay.clap) check "the package holds the CLAP plug-in" test -s "$root/usr/lib/clap/MurmexDelay.clap" ;;
-    */MurmexDelay.lv2/) check "the package holds the LV2 bundle" test -d "$root/usr/lib/lv2/MurmexDelay.lv2" ;;
+    */MurmexDelay.lv2/)
+      check "the package holds the LV2 bundle" test -d "$root/usr/lib/lv2/MurmexDelay.lv2"
+      check "LV2 hosts find the packaged bundle with its presets" \
+        bash -c "LV2_PATH='$root/usr/lib/lv2' lv2info urn:murmex:delay | grep -q Slapback"
+      ;;
   esac
 done < <(tar -tzf "$(package_file "MurmexDelay-*-linux-x86_64.tar.gz")")
 

@@ -28,6 +28,10 @@ for plugin in MurmexDelay.clap MurmexDelay.lv2; do
     check "$plugin is installed" test -e "$home/.${plugin##*.}/$plugin"
   fi
 done
+if [ -e "$unpacked/MurmexDelay.lv2" ]; then
+  check "LV2 hosts find the installed bundle with its presets" \
+    bash -c "LV2_PATH='$home/.lv2' lv2info urn:murmex:delay | grep -q Slapback"
+fi
 check "the installed bundle loads and renders" \
   env MURMEX_TEST_BUNDLE="$home/.vst3/MurmexDelay.vst3" \
   "$module_tests" --gtest_filter='Vst3ModuleTest.EchoesAtTheDefaultDelayAndFollowsParameterChanges'

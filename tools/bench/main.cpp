@@ -5,13 +5,14 @@
 // on the plug-in object alone and through the built bundle's VST3 process call; then every
 // continuous control moved off its default, plain, with every control automated and with a
 // state loaded before each block; then the default settings through the built .clap's process
-// call. --quick runs each case
+// call and through the built LV2 plug-in's run(). --quick runs each case
 // briefly; any Google Benchmark flag (--benchmark_filter, --benchmark_min_time, ...) is passed
 // through.
 #include "tools/bench/BenchmarkCases.h"
 #include "tools/bench/BenchmarkRig.h"
 #include "tools/bench/BenchmarkTable.h"
 #include "tools/bench/HostPathRig.h"
+#include "tools/bench/Lv2PluginRig.h"
 #include "tools/bench/ReferenceStereoDelay.h"
 #include "tools/render/ClapPluginRenderer.h"
 #include "tools/render/SignalGenerator.h"
@@ -34,6 +35,19 @@ void countFrames(benchmark::State& state, int32_t blockFrames = BenchmarkCases::
     state.SetItemsProcessed(state.iterations() * blockFrames);
 }
 
+// Warms the rig up, then times its blocks.
+template <typename Rig> void measureBlocks(benchmark::State& state, Rig& rig, int32_t blockFrames)
+{
+    rig.warmUp(warmUpSeconds);
+    for (auto _ : state)
+    {
+        rig.processBlock();
+        benchmark::DoNotOptimize(rig.lastOutput()[0].data());
+        benchmark::ClobberMemory();
+    }
+    countFrames(state, blockFrames);
+}
+
 void runPlugInCase(benchmark::State& state, const BenchmarkCase& benchmarkCase, int32_t blockFrames)
 {
     BenchmarkRig rig;
@@ -43,14 +57,7 @@ void runPlugInCase(benchmark::State& state, const BenchmarkCase& benchmarkCase, 
         state.SkipWithError(error.c_str());
         return;
     }
-    rig.warmUp(warmUpSeconds);
-    for (auto _ : state)
-    {
-        rig.processBlock();
-        benchmark::DoNotOptimize(rig.lastOutput()[0].data());
-        benchmark::ClobberMemory();
-    }
-    countFrames(state, blockFrames);
+    measureBlocks(state, rig, blockFrames);
 }
 
 void runHostPathCase(benchmark::State& state, HostBlockLoad load)
@@ -62,14 +69,7 @@ void runHostPathCase(benchmark::State& state, HostBlockLoad load)
         state.SkipWithError(error.c_str());
         return;
     }
-    rig.warmUp(warmUpSeconds);
-    for (auto _ : state)
-    {
-        rig.processBlock();
-        benchmark::DoNotOptimize(rig.lastOutput()[0].data());
-        benchmark::ClobberMemory();
-    }
-    countFrames(state, hostBlockFrames);
+    measureBlocks(state, rig, hostBlockFrames);
 }
 
 // The default settings through the built .clap's process call, with a playing transport at the
@@ -114,6 +114,20 @@ void runClapCase(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     countFrames(state, hostBlockFrames);
+}
+
+// The default settings through the built LV2 plug-in's run(), every port connected and the
+// transport's position given once at the tempo host_256 hands over.
+void runLv2Case(benchmark::State& state)
+{
+    Lv2PluginRig rig;
+    std::string error;
+    if (!rig.setUp(MURMEX_LV2_BUNDLE_DIR, hostBlockFrames, 120.0, error))
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    measureBlocks(state, rig, hostBlockFrames);
 }
 
 void runReference(benchmark::State& state)
@@ -199,6 +213,10 @@ std::vector<std::pair<std::string, int32_t>> registerCases()
     // The same default settings through the CLAP process call.
     order.emplace_back("clap_256", hostBlockFrames);
     benchmark::RegisterBenchmark(order.back().first.c_str(), runClapCase)
+        ->Unit(benchmark::kNanosecond);
+    // And through the LV2 run().
+    order.emplace_back("lv2_256", hostBlockFrames);
+    benchmark::RegisterBenchmark(order.back().first.c_str(), runLv2Case)
         ->Unit(benchmark::kNanosecond);
     return order;
 }

@@ -120,14 +120,13 @@ void TurtleWriter::writePlugin(std::ostream& out) const
     writePrefixes(out);
     out << uri(Lv2Protocol::kPluginUri)
         << "\n    a lv2:Plugin , lv2:DelayPlugin , doap:Project ;\n"
-           "    doap:name \"Murmex Delay\" ;\n"
+           "    doap:name \"MurmexDelay\" ;\n"
            "    doap:license <https://spdx.org/licenses/GPL-3.0-or-later> ;\n"
-           "    doap:maintainer [ foaf:name \"MurmexDelay\" ] ;\n"
+           "    doap:maintainer [ foaf:name \"ZarnikDale\" ] ;\n"
            "    lv2:minorVersion "
         << ProductVersion::kMinor << " ;\n    lv2:microVersion " << ProductVersion::kPatch
         << " ;\n"
-           "    lv2:requiredFeature urid:map ;\n"
-           "    lv2:optionalFeature lv2:hardRTCapable ;\n"
+           "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
            "    lv2:extensionData state:interface ;\n"
            "    ui:ui "
         << uri(Lv2Protocol::kUiUri) << " ;\n";
