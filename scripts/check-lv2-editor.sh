@@ -90,7 +90,8 @@ window_matching() {
 }
 has_window() { [ -n "$(window_matching "$1")" ]; }
 
-# The editor's window: unnamed, 1026 x 504 at 100 %, inside jalv's window, titled with the plug-in's name.
+# The editor's window: unnamed, 1026 x 504 at 100 %, inside jalv's window (titled with the
+# plug-in's name).
 wait_for 150 has_window '"Murmex ?Delay' || fail "jalv opened no window"
 wait_for 50 has_window 'has no name.* 1026x504\+0\+0 ' || fail "the plug-in's own editor did not open"
 grep -aq "UI: *$plugin_uri#ui" "$work/jalv.log" || fail "jalv did not load the plug-in's UI"
