@@ -19,7 +19,10 @@ for program in Xvfb jackd jack_wait jalv.gtk3 xdotool xwininfo; do
   fi
 done
 for file in manifest.ttl MurmexDelay.so MurmexDelay_ui.so; do
-  [ -e "$bundle/$file" ] || { echo "FAIL: $bundle/$file is missing; build the bundle first"; exit 1; }
+  if [ ! -e "$bundle/$file" ]; then
+    echo "FAIL: $bundle/$file is missing; build the bundle first"
+    exit 1
+  fi
 done
 
 work=$(mktemp -d)
@@ -40,7 +43,8 @@ fail() {
 }
 
 # A home of our own: the editor's preferences, jalv's and GTK's files and the saved preset.
-export GSETTINGS_BACKEND=memory HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DOCUMENTS_DIR=$work/home/Documents
+export HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DOCUMENTS_DIR=$HOME/Documents GSETTINGS_BACKEND=memory
 mkdir -p "$HOME"
 # Only this bundle and the specifications' own.
 mkdir -p "$work/lv2"
@@ -93,10 +97,11 @@ has_window() { [ -n "$(window_matching "$1")" ]; }
 # The editor's window: unnamed, 1026 x 504 at 100 %, inside jalv's window (titled with the
 # plug-in's name).
 wait_for 150 has_window '"Murmex ?Delay' || fail "jalv opened no window"
-wait_for 50 has_window 'has no name.* 1026x504\+0\+0 ' || fail "the plug-in's own editor did not open"
+editor_pattern='has no name.* 1026x504\+0\+0 '
+wait_for 50 has_window "$editor_pattern" || fail "the plug-in's own editor did not open"
 grep -aq "UI: *$plugin_uri#ui" "$work/jalv.log" || fail "jalv did not load the plug-in's UI"
 top=$(window_matching '"Murmex ?Delay')
-editor=$(window_matching 'has no name.* 1026x504\+0\+0 ')
+editor=$(window_matching "$editor_pattern")
 logged() { grep -aq -- "$1" "$work/jalv.log"; }
 # The UI's hello reached the plug-in, whose answer came back: the host turns the UI's loop.
 wait_for 50 logged 'Plugin => UI' || fail "no message from the plug-in reached the UI"
@@ -126,7 +131,8 @@ wait_for 50 viewable "$dialog" || fail "jalv's Save Preset dialog was not shown"
 sleep 1.5
 xdotool mousemove --window "$dialog" 300 26 click 1
 xdotool type --delay 20 dragged
-read -r width height < <(xwininfo -id "$dialog" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+size_of() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}'; }
+read -r width height < <(size_of "$dialog")
 # Its Save button, in the bottom right corner; GTK takes a click only once the pointer is in.
 xdotool mousemove --window "$dialog" $((width - 50)) $((height - 27))
 sleep 0.5
@@ -147,7 +153,7 @@ sleep 0.1
 xdotool key Down
 sleep 0.1
 xdotool key Return
-zoomed() { xwininfo -id "$editor" | grep -q 'Width: 1539' && xwininfo -id "$editor" | grep -q 'Height: 756'; }
+zoomed() { [ "$(size_of "$editor")" = "1539 756" ]; }
 wait_for 50 zoomed || fail "the editor did not grow to 1539 x 756"
 top_width=$(xwininfo -id "$top" | awk '/Width:/ {print $2}')
 [ "$top_width" -ge 1539 ] || fail "jalv's window stayed $top_width pixels wide"
