@@ -291,12 +291,16 @@ TEST_F(Lv2Ui, TheZoomMenuResizesTheHostsWindow)
     ASSERT_FALSE(highlighted.empty()) << "the zoom menu did not open";
     const int rowHeight = highlighted.back() - highlighted.front() + 1;
     host.resizes.clear();
+    host.writes.clear();
     click(column, (highlighted.front() + highlighted.back()) / 2 + 2 * rowHeight);
     ASSERT_FALSE(host.resizes.empty()) << "the host was not asked for a new size";
     EXPECT_EQ(host.resizes.back(), std::make_pair(1539, 756));
     XWindowAttributes attributes;
     XGetWindowAttributes(display, reinterpret_cast<::Window>(host.widget()), &attributes);
     EXPECT_EQ(std::make_pair(attributes.width, attributes.height), std::make_pair(1539, 756));
+    // The window built anew shows the same values, and the host hears none of them.
+    for (const Lv2UiTestHost::Write& write : host.writes)
+        EXPECT_NE(write.protocol, 0u) << "port " << write.port << " written";
 }
 
 // What the editor shows from the audio thread arrives as messages (or, for the LFO wave, as
