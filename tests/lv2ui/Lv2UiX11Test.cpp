@@ -115,6 +115,20 @@ protected:
         return result;
     }
 
+    // The size the window's size hints give as its least, largest and base size alike (a host
+    // that embeds it in a toolkit's window asks them); (0, 0) when they disagree or are missing.
+    std::pair<int, int> hintedSize(::Window window)
+    {
+        XSizeHints hints{};
+        long supplied = 0;
+        const long all = PMinSize | PMaxSize | PBaseSize;
+        if (!XGetWMNormalHints(display, window, &hints, &supplied) || (hints.flags & all) != all ||
+            hints.min_width != hints.max_width || hints.min_width != hints.base_width ||
+            hints.min_height != hints.max_height || hints.min_height != hints.base_height)
+            return {0, 0};
+        return {hints.base_width, hints.base_height};
+    }
+
     // A press on the spot, five steps of 10 pixels upwards and the release.
     void dragUp(const Spot& spot)
     {
@@ -161,6 +175,7 @@ TEST_F(Lv2Ui, OpensInTheHostsWindowAtZoomTimesScaleFactorAndGreetsThePlugIn)
         XWindowAttributes attributes;
         XGetWindowAttributes(display, children[0], &attributes);
         EXPECT_EQ(std::make_pair(attributes.width, attributes.height), c.size);
+        EXPECT_EQ(hintedSize(children[0]), c.size);
         EXPECT_EQ(uiHost.pump(200ms), 0) << "an open UI is not closed";
 
         // The hello, and no port: the model's defaults are not the plug-in's values.
@@ -298,6 +313,7 @@ TEST_F(Lv2Ui, TheZoomMenuResizesTheHostsWindow)
     XWindowAttributes attributes;
     XGetWindowAttributes(display, reinterpret_cast<::Window>(host.widget()), &attributes);
     EXPECT_EQ(std::make_pair(attributes.width, attributes.height), std::make_pair(1539, 756));
+    EXPECT_EQ(hintedSize(reinterpret_cast<::Window>(host.widget())), std::make_pair(1539, 756));
     // The window built anew shows the same values, and the host hears none of them.
     for (const Lv2UiTestHost::Write& write : host.writes)
         EXPECT_NE(write.protocol, 0u) << "port " << write.port << " written";

@@ -10,6 +10,7 @@
 
 // Last: Xlib's macros (None, Bool) clobber names of other headers.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -33,6 +34,25 @@ unsigned long newestChildOf(void* parentWindow)
         XFree(children);
     XCloseDisplay(display);
     return newest;
+}
+
+// The size hints of the editor's window, read by hosts that embed it in windows of their own
+// toolkit: the zoom menu alone sizes it.
+void hintSize(unsigned long window, int32_t width, int32_t height)
+{
+    Display* display = XOpenDisplay(nullptr);
+    XSizeHints* hints = XAllocSizeHints();
+    if (display && hints)
+    {
+        hints->flags = PMinSize | PMaxSize | PBaseSize;
+        hints->min_width = hints->max_width = hints->base_width = width;
+        hints->min_height = hints->max_height = hints->base_height = height;
+        XSetWMNormalHints(display, window, hints);
+    }
+    if (hints)
+        XFree(hints);
+    if (display)
+        XCloseDisplay(display);
 }
 } // namespace
 
@@ -76,6 +96,8 @@ bool Lv2EditorUi::openEditor()
             showValue(position);
     editorWindow = newestChildOf(host.features.parentWindow);
     presetNameKnown = delay.currentPresetName;
+    if (editorWindow)
+        hintSize(editorWindow, message.editorWidth, message.editorHeight);
     return editorWindow != 0;
 }
 
@@ -178,6 +200,8 @@ void Lv2EditorUi::send(const std::vector<uint8_t>& atom) const
 
 bool Lv2EditorUi::resizeHostView(int32_t width, int32_t height)
 {
+    if (editorWindow)
+        hintSize(editorWindow, width, height);
     const LV2UI_Resize* resize = host.features.resize;
     return resize && resize->ui_resize && width > 0 && height > 0 &&
            resize->ui_resize(resize->handle, width, height) == 0;
