@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The library's one exported symbol, lv2_descriptor, and the C entry points that lead into
-// Lv2Plugin.
+// The library's one exported symbol, lv2_descriptor (C linkage through LV2_SYMBOL_EXPORT), and
+// the entry points that lead into Lv2Plugin.
 #include "host/lv2/Lv2Plugin.h"
 #include "host/lv2/Lv2Protocol.h"
 
@@ -39,7 +39,7 @@ const LV2_Descriptor kDescriptor{
 
 } // namespace
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index)
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index)
 {
     return index == 0 ? &kDescriptor : nullptr;
 }
