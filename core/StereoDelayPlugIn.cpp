@@ -562,6 +562,22 @@ bool StereoDelayPlugIn::takeLfoWaveChangeForEditor()
     return lfoWaveChangedForEditor.exchange(false, std::memory_order_acquire);
 }
 
+void StereoDelayPlugIn::feedTempoForEditor(double bpm)
+{
+    hostTimeInfo.tempo = bpm;
+    reactToHostTempo();
+}
+
+void StereoDelayPlugIn::feedLfoPhaseForEditor(double phase)
+{
+    fedLfoPhase = phase;
+}
+
+double StereoDelayPlugIn::lfoPhaseForEditor() const
+{
+    return fedLfoPhase.value_or(engine.currentLfoPhase());
+}
+
 const char* StereoDelayPlugIn::valueLabel(uint32_t controlId, int32_t value) const
 {
     const ControlDescription* control = ControlCatalogue::byId(controlId);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -88,6 +89,15 @@ public:
     // accepted last. Lock-free; called on the editor's thread.
     bool takeTempoForEditor(double& bpm);
     bool takeLfoWaveChangeForEditor();
+
+    // An object that runs no audio (the model of an editor whose audio runs in another object,
+    // in another process perhaps) is told what that object's audio thread saw: the host tempo,
+    // then reported by takeTempoForEditor as if processed here, and the LFO phase, then
+    // lfoPhaseForEditor's answer instead of the idle engine's. Editor's thread only.
+    void feedTempoForEditor(double bpm);
+    void feedLfoPhaseForEditor(double phase);
+    // The LFO phase (0..1) the editor animates.
+    double lfoPhaseForEditor() const;
 
     int32_t m_ctrlDelayMS = 0;
     float m_ctrlFeedbackLeft = 0.0f;
@@ -182,6 +192,7 @@ private:
     static constexpr size_t kSmoothedControlCount = 5;
     static const std::array<SmoothedControl, kSmoothedControlCount>& smoothedControls();
 
+    std::optional<double> fedLfoPhase;
     std::array<Reaction, kDelayControlIdLimit> reactionsById{};
     // One per row of smoothedControls.
     std::array<OnePoleSmoother, kSmoothedControlCount> smoothers;

@@ -651,7 +651,7 @@ void StereoDelayVSTGUI::takeAudioThreadEvents()
 void StereoDelayVSTGUI::animateLfo()
 {
     if (views.mainPanel)
-        views.mainPanel->setLfoPosition(delay.engine.currentLfoPhase());
+        views.mainPanel->setLfoPosition(delay.lfoPhaseForEditor());
 }
 
 void StereoDelayVSTGUI::showTouchedKnobs()

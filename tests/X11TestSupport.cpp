@@ -3,9 +3,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace X11TestSupport
 {
+
+Display* sharedDisplay()
+{
+    static const std::unique_ptr<Display, int (*)(Display*)> display(
+        std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr, &XCloseDisplay);
+    return display.get();
+}
 
 std::vector<::Window> childrenOf(Display* display, ::Window window)
 {

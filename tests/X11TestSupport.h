@@ -11,6 +11,11 @@
 namespace X11TestSupport
 {
 
+// One connection to the display for the whole program, as a host keeps one: an X server that
+// sees its last client leave resets itself, and refuses the connections that come meanwhile.
+// Null without a display; closed when the program ends.
+Display* sharedDisplay();
+
 std::vector<::Window> childrenOf(Display* display, ::Window window);
 
 // Runs xdotool with these arguments; true when it succeeded.

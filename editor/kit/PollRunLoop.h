@@ -8,8 +8,8 @@
 namespace Kit
 {
 
-// A small run loop of the kit's own for stand-alone programs and tests: waits in
-// poll() on the registered descriptors until the next timer is due.
+// A small run loop of the kit's own for stand-alone programs, tests and hosts that turn it from
+// their idle calls: waits in poll() on the registered descriptors until the next timer is due.
 class PollRunLoop : public WatchingRunLoop
 {
 public:
@@ -18,6 +18,9 @@ public:
     // Runs until done() returns true or timeoutMs passed; returns done()'s last answer.
     bool runUntil(const std::function<bool()>& done, uint64_t timeoutMs);
     void quit() { quitRequested = true; }
+    // One turn without waiting: the readable descriptors' handlers, then the due timers. For a
+    // loop that a host turns from its own idle calls.
+    void runPending() { iterate(0); }
 
 private:
     void iterate(uint64_t maximumWaitMs);
