@@ -29,10 +29,14 @@ std::string PlugInBundle::factoryPresetsFolder()
     const std::string library = libraryPath();
     if (!library.empty())
     {
-        const std::filesystem::path contents = fromUtf8(library).parent_path().parent_path();
-        const std::filesystem::path shipped = contents / "Resources" / "Presets" / "Factory";
-        if (isFolder(shipped))
-            return toUtf8(shipped);
+        // A VST3 bundle keeps its files in Contents/Resources, above the platform's folder of
+        // libraries; an LV2 bundle keeps them beside its libraries.
+        const std::filesystem::path folder = fromUtf8(library).parent_path();
+        for (const std::filesystem::path& shipped :
+             {folder.parent_path() / "Resources" / "Presets" / "Factory",
+              folder / "Presets" / "Factory"})
+            if (isFolder(shipped))
+                return toUtf8(shipped);
     }
     const std::string installed = installedFactoryPresetsFolder();
     return !installed.empty() && isFolder(fromUtf8(installed)) ? installed : std::string();

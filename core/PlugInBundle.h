@@ -3,8 +3,9 @@
 
 #include <string>
 
-// The plug-in bundle whose library holds this code: Contents/<platform folder>/<library>, with
-// the shipped files in Contents/Resources.
+// The plug-in bundle whose library holds this code: a VST3 bundle (Contents/<platform
+// folder>/<library>, the shipped files in Contents/Resources) or an LV2 bundle (the libraries and
+// the shipped files side by side).
 class PlugInBundle
 {
 public:

@@ -199,7 +199,7 @@ void StereoDelayVSTGUI::rebuildEditor(int32_t width, int32_t height)
     if (views.display)
         views.display->setTextColor(look.accentColor());
 
-    pushPlugInValues();
+    showPlugInValues();
     renderLfoPicture();
     loadPreferences();
     // A colour scheme or size chosen in the options dialog keeps the dialog open.
@@ -209,16 +209,17 @@ void StereoDelayVSTGUI::rebuildEditor(int32_t width, int32_t height)
     frame->invalid();
 }
 
-void StereoDelayVSTGUI::pushPlugInValues()
+// A new or rebuilt window shows the plug-in's values and the layout they call for. Nothing goes
+// back to the host: the values are the plug-in's own, and a host records every value it is sent
+// as an edit (automation, an unsaved project).
+void StereoDelayVSTGUI::showPlugInValues()
 {
     for (const auto& [tag, control] : controlMap)
     {
         const int32_t index = indexOfControlId(tag);
-        if (index < 0)
-            continue;
-        const float normalized = normalizeControlValue(index, delay.getControlValue(index), true);
-        control->setValueNormalized(normalized);
-        applyControlChange(index, forwardNormalizedValue(index, normalized, control), control);
+        if (index >= 0)
+            updateGUIControl(
+                index, normalizeControlValue(index, delay.getControlValue(index), true), nullptr);
     }
 }
 

@@ -85,7 +85,7 @@ private:
     bool dispatchCommand(int32_t tag);
     void rebuildEditor(int32_t width, int32_t height);
     bool followContentScale();
-    void pushPlugInValues();
+    void showPlugInValues();
     void followMainPanel(int32_t tag, double normalized);
     void followDelaySection(int32_t tag);
     bool boundValueOn(int32_t tag) const;

@@ -194,6 +194,45 @@ TEST(EditorController, CommandButtonsNeitherMarkThePresetNorReachTheHost)
                              [](const std::string& entry) { return entry.starts_with("begin"); }));
 }
 
+// A host records every value it is sent as an edit: opening or rebuilding the window sends none,
+// and the rebuilt panel shows the layout the plug-in's values call for.
+TEST(EditorController, OpeningAndRebuildingSendNothingAndShowThePlugInsLayout)
+{
+    OpenEditor fixture;
+    const auto sentValues = [&fixture]
+    {
+        return std::count_if(fixture.gestures.begin(), fixture.gestures.end(),
+                             [](const std::string& entry) { return entry.starts_with("set"); });
+    };
+    const auto shown = [&fixture](int32_t tag)
+    { return fixture.editor->getViews().mainPanel->knobContainer(tag)->isVisible(); };
+    EXPECT_EQ(sentValues(), 0);
+
+    const struct
+    {
+        int32_t zoomEntry;
+        int32_t linkFeedbackPosition;
+        int32_t modPowerPosition;
+    } rebuilds[] = {{7, 0, 1}, {3, 1, 0}};
+    for (const auto& rebuild : rebuilds)
+    {
+        SCOPED_TRACE(rebuild.zoomEntry);
+        for (const auto& [tag, value] : {std::pair{kLinkFeedbackId, rebuild.linkFeedbackPosition},
+                                         std::pair{kModPowerId, rebuild.modPowerPosition}})
+        {
+            const int32_t position = fixture.editor->indexOfControlId(tag);
+            fixture.plugIn().setNormalizedControlValue(static_cast<uint32_t>(position),
+                                                       static_cast<float>(value));
+        }
+        chooseZoomEntry(fixture, rebuild.zoomEntry);
+        fixture.tick();
+        EXPECT_EQ(sentValues(), 0);
+        EXPECT_EQ(shown(kFeedbackRightId), rebuild.linkFeedbackPosition == 0);
+        const Kit::CView* depth = fixture.editor->getViews().mainPanel->knobContainer(kModDepthId);
+        EXPECT_EQ(depth->getAlphaValue() == 1.0f, rebuild.modPowerPosition == 1);
+    }
+}
+
 TEST(EditorController, ZoomRebuildsOnTheNextTickAndTheNextEditorOpensAtThatSize)
 {
     OpenEditor fixture;

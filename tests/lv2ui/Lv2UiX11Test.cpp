@@ -444,6 +444,17 @@ TEST_F(Lv2Ui, APresetLoadedInTheEditorWritesItsValuesAndName)
     EXPECT_EQ(names, std::vector<std::string>{"Second"});
 }
 
+// The editor's browser offers the factory presets the LV2 bundle ships, as it does in the other
+// formats' bundles.
+TEST_F(Lv2Ui, OpeningInstallsTheBundlesFactoryPresetsForTheBrowser)
+{
+    open(host, parent);
+    const std::filesystem::path factory = std::filesystem::path(std::getenv("XDG_DOCUMENTS_DIR")) /
+                                          "ZarnikDale/MurmexDelay/Presets/Factory";
+    EXPECT_TRUE(std::filesystem::is_regular_file(factory / "Slapback.txt"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(factory / "Phaser Dub.txt"));
+}
+
 // Each UI has its own model and editor: a value for one moves only its knob, and the other
 // keeps running (its timers and window included) after the first is gone.
 TEST_F(Lv2Ui, TwoInstancesKeepTheirOwnEditors)
