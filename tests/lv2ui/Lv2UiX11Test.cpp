@@ -115,16 +115,17 @@ protected:
         return result;
     }
 
-    // The size the window's size hints give as its least, largest and base size alike (a host
-    // that embeds it in a toolkit's window asks them); (0, 0) when they disagree or are missing.
+    // The size the window's size hints give as its largest and base size alike (a host that
+    // embeds it in a toolkit's window asks them); (0, 0) when they disagree or are missing, or
+    // when they carry a least size, which some toolkits then keep as the host window's size.
     std::pair<int, int> hintedSize(::Window window)
     {
         XSizeHints hints{};
         long supplied = 0;
-        const long all = PMinSize | PMaxSize | PBaseSize;
-        if (!XGetWMNormalHints(display, window, &hints, &supplied) || (hints.flags & all) != all ||
-            hints.min_width != hints.max_width || hints.min_width != hints.base_width ||
-            hints.min_height != hints.max_height || hints.min_height != hints.base_height)
+        const long wanted = PMaxSize | PBaseSize;
+        if (!XGetWMNormalHints(display, window, &hints, &supplied) ||
+            (hints.flags & (wanted | PMinSize)) != wanted || hints.max_width != hints.base_width ||
+            hints.max_height != hints.base_height)
             return {0, 0};
         return {hints.base_width, hints.base_height};
     }

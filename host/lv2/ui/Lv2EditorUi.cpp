@@ -37,16 +37,18 @@ unsigned long newestChildOf(void* parentWindow)
 }
 
 // The size hints of the editor's window, read by hosts that embed it in windows of their own
-// toolkit: the zoom menu alone sizes it.
+// toolkit: the size it asks for and the most it takes (the zoom menu alone sizes it). No least
+// size: some embedding toolkits pin the first least size they see as the size they ask of the
+// host's window, which then stays at the opening size when the editor zooms.
 void hintSize(unsigned long window, int32_t width, int32_t height)
 {
     Display* display = XOpenDisplay(nullptr);
     XSizeHints* hints = XAllocSizeHints();
     if (display && hints)
     {
-        hints->flags = PMinSize | PMaxSize | PBaseSize;
-        hints->min_width = hints->max_width = hints->base_width = width;
-        hints->min_height = hints->max_height = hints->base_height = height;
+        hints->flags = PMaxSize | PBaseSize;
+        hints->max_width = hints->base_width = width;
+        hints->max_height = hints->base_height = height;
         XSetWMNormalHints(display, window, hints);
     }
     if (hints)
