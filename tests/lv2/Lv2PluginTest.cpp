@@ -195,7 +195,10 @@ TEST_F(Lv2Plugin, TheTurtleDescribesEachControlAsTheCatalogueDoes)
         EXPECT_EQ(minimum[index], static_cast<float>(control.minValue)) << control.name;
         EXPECT_EQ(maximum[index], static_cast<float>(control.maxValue)) << control.name;
         EXPECT_EQ(defaults[index], static_cast<float>(control.defaultValue)) << control.name;
-        const bool enumerated = control.kind == ControlValueKind::enumeration && !control.isSwitch;
+        // Lists and note values (each step named) are chosen from their names.
+        const bool enumerated =
+            (control.kind == ControlValueKind::enumeration && !control.isSwitch) ||
+            !control.valueLabels.empty();
         EXPECT_EQ(lilv_port_has_property(plugin, port, toggled), control.isSwitch) << control.name;
         EXPECT_EQ(lilv_port_has_property(plugin, port, enumeration), enumerated) << control.name;
         EXPECT_EQ(lilv_port_has_property(plugin, port, integer),
@@ -203,7 +206,7 @@ TEST_F(Lv2Plugin, TheTurtleDescribesEachControlAsTheCatalogueDoes)
             << control.name;
         const std::vector<std::string>& labels =
             control.isSwitch ? std::vector<std::string>{}
-                             : (enumerated ? control.items : control.valueLabels);
+                             : (control.items.empty() ? control.valueLabels : control.items);
         std::vector<std::pair<float, std::string>> points;
         LilvScalePoints* scalePoints = lilv_port_get_scale_points(plugin, port);
         LILV_FOREACH(scale_points, iterator, scalePoints)

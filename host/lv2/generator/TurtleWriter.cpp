@@ -196,13 +196,21 @@ void TurtleWriter::writeControlPort(std::ostream& out, const ControlDescription&
         << " ;\n        lv2:maximum " << decimal(control.maxValue);
     if (control.isSwitch)
         out << " ;\n        lv2:portProperty lv2:toggled , lv2:integer";
-    else if (control.kind == ControlValueKind::enumeration)
+    else if (control.kind == ControlValueKind::enumeration || namesEveryStep(control))
         out << " ;\n        lv2:portProperty lv2:enumeration , lv2:integer";
     else if (control.kind == ControlValueKind::integer)
         out << " ;\n        lv2:portProperty lv2:integer";
     writeUnit(out, control);
     writeScalePoints(out, control);
     out << "\n    ]";
+}
+
+// A note value is one of its names: hosts then offer the names ("1/8.") rather than numbers.
+bool TurtleWriter::namesEveryStep(const ControlDescription& control)
+{
+    return control.kind == ControlValueKind::integer && !control.valueLabels.empty() &&
+           static_cast<double>(control.valueLabels.size()) ==
+               control.maxValue - control.minValue + 1.0;
 }
 
 void TurtleWriter::writeUnit(std::ostream& out, const ControlDescription& control)

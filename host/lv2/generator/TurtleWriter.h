@@ -40,6 +40,7 @@ private:
                           const std::string& symbol) const;
     static void writeScalePoints(std::ostream& out, const ControlDescription& control);
     static void writeUnit(std::ostream& out, const ControlDescription& control);
+    static bool namesEveryStep(const ControlDescription& control);
     void writeUi(std::ostream& out) const;
 
     std::span<const ControlDescription> controls;
