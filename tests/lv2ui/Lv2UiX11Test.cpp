@@ -76,6 +76,8 @@ protected:
     void TearDown() override
     {
         host.cleanup();
+        if (!display)
+            return;
         for (::Window window : parents)
             XDestroyWindow(display, window);
         XSync(display, False);
