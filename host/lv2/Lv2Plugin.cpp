@@ -339,6 +339,25 @@ LV2_State_Status Lv2Plugin::save(LV2_State_Store_Function store, LV2_State_Handl
                  LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
 }
 
+// A factory preset carries its name alone: its values are the port values the host sets.
+LV2_State_Status Lv2Plugin::restorePresetName(LV2_State_Retrieve_Function retrieve,
+                                              LV2_State_Handle handle)
+{
+    size_t size = 0;
+    uint32_t type = 0;
+    uint32_t flags = 0;
+    const void* data = retrieve(handle, uris.presetName, &size, &type, &flags);
+    if (!data)
+        return LV2_STATE_ERR_NO_PROPERTY;
+    if (type != uris.atomString)
+        return LV2_STATE_ERR_BAD_TYPE;
+    const auto* text = static_cast<const char*>(data);
+    plugIn->currentPresetName.assign(text, strnlen(text, size));
+    presetName.write(plugIn->currentPresetName);
+    editorStateDue.store(true, std::memory_order_release);
+    return LV2_STATE_SUCCESS;
+}
+
 LV2_State_Status Lv2Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
 {
     if (!uris.mapped)
@@ -348,7 +367,7 @@ LV2_State_Status Lv2Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_St
     uint32_t flags = 0;
     const void* data = retrieve(handle, uris.stateRecord, &size, &type, &flags);
     if (!data)
-        return LV2_STATE_ERR_NO_PROPERTY;
+        return restorePresetName(retrieve, handle);
     if (type != uris.atomChunk)
         return LV2_STATE_ERR_BAD_TYPE;
     // The UI may have named a preset since the last save or restore.

@@ -56,6 +56,8 @@ private:
     void applyEditorState(const LV2_Atom_Object& message);
     void renderRange(uint32_t begin, uint32_t end);
     void renderBlended(uint32_t begin, uint32_t end);
+    LV2_State_Status restorePresetName(LV2_State_Retrieve_Function retrieve,
+                                       LV2_State_Handle handle);
 
     void beginNotify();
     void sendEditorState();

@@ -541,7 +541,7 @@ TEST_F(Lv2Plugin, TwoInstancesKeepTheirOwnSettings)
 }
 
 // Each factory preset as a host loads it (its port values) holds the values its preset file
-// gives the plug-in object.
+// gives the plug-in object, and its state names it for the editor.
 TEST_F(Lv2Plugin, TheFactoryPresetsHoldTheirFilesValues)
 {
     LilvWorld* world = host.lilvWorld();
@@ -587,6 +587,16 @@ TEST_F(Lv2Plugin, TheFactoryPresetsHoldTheirFilesValues)
             EXPECT_EQ(*target.values[position], reference->getControlValue(position))
                 << label << ": " << ControlCatalogue::controls()[position].name;
         }
+        auto instance = instantiate();
+        instance->restoreSession(*state);
+        instance->runSilence(64);
+        const auto editorState = messagesOf(*instance, host.map(Lv2Protocol::kEditorState));
+        ASSERT_EQ(editorState.size(), 1u) << label;
+        const LV2_Atom* presetName = nullptr;
+        lv2_atom_object_get(&editorState[0].object(), host.map(Lv2Protocol::kPresetName),
+                            &presetName, 0);
+        ASSERT_NE(presetName, nullptr) << label;
+        EXPECT_EQ(std::string(static_cast<const char*>(LV2_ATOM_BODY_CONST(presetName))), label);
         lilv_state_free(state);
     }
     lilv_nodes_free(presets);

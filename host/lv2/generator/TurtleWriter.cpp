@@ -246,6 +246,10 @@ void TurtleWriter::writeUi(std::ostream& out) const
 void TurtleWriter::writePresets(std::ostream& out) const
 {
     writePrefixes(out);
+    out << uri(Lv2Protocol::kPresetName)
+        << "\n    a rdf:Property ;\n    rdfs:label \"preset name\" ;\n    rdfs:comment \"The name "
+           "of the preset the settings came from, as the editor shows it.\" ;\n    rdfs:range "
+           "atom:String .\n\n";
     for (const FactoryPresetValues& preset : presets)
     {
         out << "<" << presetUri(preset.name) << ">\n    a pset:Preset ;\n    lv2:appliesTo "
@@ -253,6 +257,9 @@ void TurtleWriter::writePresets(std::ostream& out) const
         for (size_t position = 0; position < preset.controlValues.size(); ++position)
             out << " ;\n    lv2:port [ lv2:symbol \"" << symbols[position] << "\" ; pset:value "
                 << decimal(preset.controlValues[position]) << " ]";
+        // The name reaches the plug-in's state, so that its editor shows the preset chosen.
+        out << " ;\n    state:state [ " << uri(Lv2Protocol::kPresetName) << " "
+            << literal(preset.name) << " ]";
         out << " .\n\n";
     }
 }
