@@ -57,7 +57,6 @@ struct ControlRecord
     // unique among the controls, so that hosts matching parameters by name find each one.
     const char* shortName = "";
     char units[kControlTextSize] = {};
-    char variableName[kControlTextSize] = {};
     char enumList[kControlTextSize] = {};
     char spareText[kControlTextSize] = {};
 
@@ -72,7 +71,6 @@ struct ControlRecord
     uint32_t midiChannel = 0;
     int32_t uiIndex = -1;
     uint32_t displayPrecision = 0;
-    int32_t displayFlag = 0;
     double presetValues[kPresetSlotCount] = {};
     void* hostParameterLink = nullptr;
 

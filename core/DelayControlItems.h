@@ -12,6 +12,7 @@ namespace DelayControlItems
 {
 inline constexpr const char* outputModes = "NORMAL,MIDSIDE,PINGPONG";
 inline constexpr const char* modEffects = "LPF,NOTCH,HPF,PHASER,CHORUS,VOLUME";
+inline constexpr const char* lfoWaves = "TRI,SINE,SAW,SQUARE";
 
 constexpr uint32_t countOf(std::string_view list)
 {
@@ -51,4 +52,12 @@ enum class ModEffectItem : uint32_t
     phaser = DelayControlItems::positionOf(DelayControlItems::modEffects, "PHASER"),
     chorus = DelayControlItems::positionOf(DelayControlItems::modEffects, "CHORUS"),
     volume = DelayControlItems::positionOf(DelayControlItems::modEffects, "VOLUME"),
+};
+
+enum class LfoWaveItem : uint32_t
+{
+    triangle = DelayControlItems::positionOf(DelayControlItems::lfoWaves, "TRI"),
+    sine = DelayControlItems::positionOf(DelayControlItems::lfoWaves, "SINE"),
+    saw = DelayControlItems::positionOf(DelayControlItems::lfoWaves, "SAW"),
+    square = DelayControlItems::positionOf(DelayControlItems::lfoWaves, "SQUARE"),
 };

@@ -51,6 +51,7 @@ double decibelsToGain(double db)
 
 using OutputMode = DelayEngine::OutputMode;
 using Modulation = DelayEngine::Modulation;
+using LfoShape = DelayEngine::LfoShape;
 
 template <typename Item, typename Engine> struct ItemMatch
 {
@@ -86,6 +87,11 @@ static_assert(
                                               {ModEffectItem::chorus, Modulation::chorus},
                                               {ModEffectItem::volume, Modulation::volume}},
                                              DelayControlItems::modEffects, 1));
+static_assert(inEngineOrder<LfoWaveItem, LfoShape>({{LfoWaveItem::triangle, LfoShape::triangle},
+                                                    {LfoWaveItem::sine, LfoShape::sine},
+                                                    {LfoWaveItem::saw, LfoShape::saw},
+                                                    {LfoWaveItem::square, LfoShape::square}},
+                                                   DelayControlItems::lfoWaves, 0));
 
 OutputMode engineOutputMode(uint32_t controlValue)
 {
@@ -143,13 +149,11 @@ void StereoDelayPlugIn::appendControl(const ControlDefinition& definition, size_
     record.maxValue = definition.maxValue;
     record.voltOctaveScale = definition.voltOctaveScale;
     record.displayPrecision = 2;
-    record.displayFlag = definition.controlType == kControlTypeNormal ? 1 : 0;
     record.uiIndex = static_cast<int32_t>(position);
     record.presetValues[0] = definition.defaultValue;
     ControlRecord::copyText(record.name, definition.name);
     record.shortName = definition.shortName;
     ControlRecord::copyText(record.units, definition.units);
-    ControlRecord::copyText(record.variableName, definition.variableName);
     ControlRecord::copyText(record.enumList,
                             definition.enumList ? definition.enumList : "SEL1,SEL2,SEL3");
 
@@ -648,7 +652,7 @@ void StereoDelayPlugIn::applyDiffusion()
 
 void StereoDelayPlugIn::applyLfoWave()
 {
-    engine.setLfoShape(static_cast<DelayEngine::LfoShape>(loadRelaxed(m_ctrlLFOWave)));
+    engine.setLfoShape(static_cast<LfoShape>(loadRelaxed(m_ctrlLFOWave)));
     lfoWaveChangedForEditor.store(true, std::memory_order_release);
 }
 

@@ -32,7 +32,6 @@ public:
         const char* name;
         const char* shortName; // at most seven characters, unique among the controls
         const char* units;
-        const char* variableName;
         uint32_t controlType;
         BoundMember member;
         bool voltOctaveScale;

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/editor-snapshot/SnapshotOptions.h"
 
+#include "editor/skin/ColourSchemes.h"
 #include "tools/common/CommandLine.h"
 #include "tools/common/TextNumber.h"
 #include "userfiles/EditorZoom.h"
 
 #include <array>
+#include <string>
 
 namespace
 {
-constexpr long long kSchemeCount = 12;
 constexpr double kSmallestContentScale = 1.0;
 constexpr double kLargestContentScale = 3.0;
 
@@ -43,12 +44,14 @@ bool applyZoom(SnapshotOptions& options, std::string_view value, std::string& er
 bool applyScheme(SnapshotOptions& options, std::string_view value, std::string& error)
 {
     long long scheme = 0;
-    if (TextNumber::parseInteger(value, scheme) && scheme >= 0 && scheme < kSchemeCount)
+    if (TextNumber::parseInteger(value, scheme) && scheme >= 0 && scheme < kSelectableSchemeCount)
     {
         options.colourScheme = static_cast<int>(scheme);
         return true;
     }
-    error = refusal("--scheme", "a colour scheme from 0 to 11", value);
+    error =
+        refusal("--scheme",
+                "a colour scheme from 0 to " + std::to_string(kSelectableSchemeCount - 1), value);
     return false;
 }
 
@@ -96,6 +99,7 @@ bool applyDrag(SnapshotOptions& options, std::string_view value, std::string& er
 }
 
 using Option = CommandLineOption<SnapshotOptions>;
+static_assert(kSelectableSchemeCount == 12, "--scheme's help names the last scheme, 11");
 constexpr std::array optionTable{
     Option{{"--zoom", "PERCENT", "editor size: 75 to 200 in steps of 25 (default 100)"}, applyZoom},
     Option{{"--scheme", "N", "colour scheme 0 to 11 (default 0)"}, applyScheme},
