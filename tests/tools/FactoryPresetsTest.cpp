@@ -6,6 +6,7 @@
 #include "tools/render/AudioFile.h"
 #include "userfiles/PresetLibrary.h"
 
+#include "tests/tools/ProgramRun.h"
 #include "tests/tools/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,10 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace
 {
 const std::filesystem::path kFactoryFolder = MURMEX_FACTORY_PRESETS_DIR;
-
-std::string quoted(const std::string& text)
-{
-    std::string result = "'";
-    for (const char c : text)
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
 
 std::string readText(const std::filesystem::path& path)
 {
@@ -81,20 +73,17 @@ void expectSameValues(const std::string& saved, const std::string& original)
 class FactoryPresets : public ::testing::Test
 {
 protected:
-    // Runs murmex-render with HOME and the XDG folders inside the temporary folder; the
-    // output (stdout and stderr) is returned, the exit code kept in lastExit.
-    std::string render(const std::vector<std::string>& arguments)
+    // HOME and the XDG folders inside the temporary folder: the user's presets are the test's.
+    std::vector<std::string> userEnvironment() const
     {
         const std::string home = folder.file("home");
-        std::string command =
-            "HOME=" + quoted(home) + " XDG_CONFIG_HOME=" + quoted(home + "/.config") +
-            " XDG_DOCUMENTS_DIR=" + quoted(home + "/Documents") + " " + quoted(MURMEX_RENDER_PATH);
-        for (const std::string& argument : arguments)
-            command += " " + quoted(argument);
-        const std::string log = folder.file("log.txt");
-        const int status = std::system((command + " >" + quoted(log) + " 2>&1").c_str());
-        lastExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return readText(log);
+        return {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                "XDG_DOCUMENTS_DIR=" + home + "/Documents"};
+    }
+
+    ProgramRun render(const std::vector<std::string>& arguments) const
+    {
+        return ProgramRun::run(MURMEX_RENDER_PATH, arguments, userEnvironment());
     }
 
     std::filesystem::path installedFactoryFolder() const
@@ -104,7 +93,6 @@ protected:
     }
 
     TemporaryFolder folder;
-    int lastExit = -1;
 };
 
 std::vector<std::filesystem::path> factoryPresetFiles()
@@ -127,9 +115,10 @@ TEST_F(FactoryPresets, EachLoadsRendersFiniteSoundAndRoundTrips)
     {
         SCOPED_TRACE(preset.filename().string());
         const std::string wav = folder.file("out.wav");
-        render({"--preset", preset.string(), "--tempo", "120", "--gen", "noise", "--seconds", "0.1",
-                "--rate", "48000", "--tail", "1.5", wav});
-        ASSERT_EQ(lastExit, 0);
+        const ProgramRun rendered =
+            render({"--preset", preset.string(), "--tempo", "120", "--gen", "noise", "--seconds",
+                    "0.1", "--rate", "48000", "--tail", "1.5", wav});
+        ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
         AudioBuffer audio;
         std::string error;
         ASSERT_TRUE(AudioFile::read(wav, audio, error)) << error;
@@ -147,8 +136,8 @@ TEST_F(FactoryPresets, EachLoadsRendersFiniteSoundAndRoundTrips)
 
         // Load and save: the same values come back, line for line.
         const std::string saved = folder.file("saved.txt");
-        render({"--preset", preset.string(), "--save-preset", saved});
-        ASSERT_EQ(lastExit, 0);
+        const ProgramRun saving = render({"--preset", preset.string(), "--save-preset", saved});
+        ASSERT_EQ(saving.exitCode, 0) << saving.err;
         const std::string original = readText(preset);
         ASSERT_EQ(valuesOf(original).size(), 36u);
         expectSameValues(readText(saved), original);
@@ -162,16 +151,16 @@ TEST_F(FactoryPresets, ABareNameFindsTheInstalledPresetThenTheProjectsCopy)
 {
     const auto firstEchoOf = [this](const std::string& name)
     {
-        const std::string out = render({"--preset", name, "--gen", "impulse", "--seconds", "0.1",
-                                        "--tail", "1", "--summary", folder.file("bare.wav")});
-        const size_t left = out.find("\n  L:");
-        return left == std::string::npos ? std::string("no echo: " + out)
-                                         : out.substr(left + 1, out.find('\n', left + 1) - left);
+        const ProgramRun run = render({"--preset", name, "--gen", "impulse", "--seconds", "0.1",
+                                       "--tail", "1", "--summary", folder.file("bare.wav")});
+        const size_t left = run.out.find("\n  L:");
+        if (run.exitCode != 0 || left == std::string::npos)
+            return "no echo (exit " + std::to_string(run.exitCode) + "): " + run.out + run.err;
+        return run.out.substr(left + 1, run.out.find('\n', left + 1) - left);
     };
     // Nothing installed: the project's Slapback, one echo at 110 ms.
     const std::string projectCopy = firstEchoOf("Slapback");
     EXPECT_NE(projectCopy.find("110.0"), std::string::npos) << projectCopy;
-    EXPECT_EQ(lastExit, 0);
 
     // Installed, with the delay changed: the installed one wins; ".txt" may be given.
     std::filesystem::create_directories(installedFactoryFolder());
@@ -183,8 +172,9 @@ TEST_F(FactoryPresets, ABareNameFindsTheInstalledPresetThenTheProjectsCopy)
     const std::string installed = firstEchoOf("Slapback.txt");
     EXPECT_NE(installed.find("200.0"), std::string::npos) << installed;
 
-    render({"--preset", "No Such Preset", "--gen", "impulse", folder.file("none.wav")});
-    EXPECT_NE(lastExit, 0);
+    EXPECT_NE(render({"--preset", "No Such Preset", "--gen", "impulse", folder.file("none.wav")})
+                  .exitCode,
+              0);
 }
 
 TEST_F(FactoryPresets, TheInstallerPutsThemBesideUserAgainAndAgainAndKeepsTheUsersOwn)
@@ -194,13 +184,12 @@ TEST_F(FactoryPresets, TheInstallerPutsThemBesideUserAgainAndAgainAndKeepsTheUse
     const std::filesystem::path userFolder = installedFactoryFolder().parent_path() / "User";
     std::filesystem::create_directories(userFolder);
     std::ofstream(userFolder / "Mine.txt") << "Author:me\n";
-    const std::string home = folder.file("home");
-    const std::string command =
-        "HOME=" + quoted(home) + " XDG_CONFIG_HOME=" + quoted(home + "/.config") +
-        " XDG_DOCUMENTS_DIR=" + quoted(home + "/Documents") + " bash " + quoted(script.string()) +
-        " " + quoted(MURMEX_RENDER_PATH) + " >/dev/null";
     for (int run = 0; run < 2; ++run)
-        ASSERT_EQ(std::system(command.c_str()), 0) << "run " << run;
+    {
+        const ProgramRun installer =
+            ProgramRun::run("bash", {script.string(), MURMEX_RENDER_PATH}, userEnvironment());
+        ASSERT_EQ(installer.exitCode, 0) << "run " << run << ": " << installer.err;
+    }
 
     const std::vector<std::filesystem::path> shipped = factoryPresetFiles();
     size_t installed = 0;

@@ -25,12 +25,25 @@ std::string readText(const std::string& path)
     text << file.rdbuf();
     return text.str();
 }
+
+std::string environmentPrefix(const std::vector<std::string>& environment)
+{
+    std::string prefix;
+    for (const auto& setting : environment)
+    {
+        const size_t equals = setting.find('=');
+        prefix +=
+            setting.substr(0, equals) + "=" + quotedForShell(setting.substr(equals + 1)) + " ";
+    }
+    return prefix;
+}
 } // namespace
 
-ProgramRun ProgramRun::run(const std::string& program, const std::vector<std::string>& arguments)
+ProgramRun ProgramRun::run(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment)
 {
     const TemporaryFolder logs;
-    std::string command = quotedForShell(program);
+    std::string command = environmentPrefix(environment) + quotedForShell(program);
     for (const auto& argument : arguments)
         command += " " + quotedForShell(argument);
     const std::string outPath = logs.file("stdout.txt");

@@ -11,5 +11,7 @@ struct ProgramRun
     std::string out;
     std::string err;
 
-    static ProgramRun run(const std::string& program, const std::vector<std::string>& arguments);
+    // environment: "NAME=value" settings the program gets on top of the test's own.
+    static ProgramRun run(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment = {});
 };

@@ -9,6 +9,7 @@
 // cases that load the bundle) at that build's murmex-render and MurmexDelay.vst3.
 #include "tools/render/AudioFile.h"
 
+#include "tests/tools/ProgramRun.h"
 #include "tests/tools/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace
@@ -28,7 +28,8 @@ namespace
 struct RenderCase
 {
     std::string expectedDigest;
-    std::string arguments; // shell words; {bundle} and {state} are filled in
+    std::string arguments; // words, "quoted" where they hold spaces; {bundle} and {state} are
+                           // filled in
 };
 
 std::vector<RenderCase> readCases(const std::string& path)
@@ -54,11 +55,32 @@ std::string settingOr(const char* variable, const char* fallback)
     return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-void replaceAll(std::string& text, const std::string& placeholder, const std::string& value)
+// The words of a case's arguments: split at spaces, except inside double quotes.
+std::vector<std::string> wordsOf(const std::string& arguments)
 {
-    for (size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool inQuotes = false;
+    for (const char c : arguments)
+    {
+        if (c == ' ' && !inQuotes)
+        {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        if (c == '"')
+            inQuotes = !inQuotes;
+        else
+            word += c;
+        inWord = true;
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
 }
 
 // 64-bit FNV-1a over the bytes fed to it.
@@ -112,14 +134,14 @@ protected:
         const std::string statePath = folder.file("out.state");
         std::remove(outPath.c_str());
         std::remove(statePath.c_str());
-        std::string arguments = renderCase.arguments;
-        replaceAll(arguments, "{bundle}", "'" + bundlePath + "'");
-        replaceAll(arguments, "{state}", "'" + statePath + "'");
-        const std::string command = "HOME='" + folder.file("home") + "' '" + renderPath + "' " +
-                                    arguments + " '" + outPath + "' >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return "error: the render failed";
+        std::vector<std::string> arguments = wordsOf(renderCase.arguments);
+        for (std::string& word : arguments)
+            word = word == "{bundle}" ? bundlePath : word == "{state}" ? statePath : word;
+        arguments.push_back(outPath);
+        const ProgramRun run =
+            ProgramRun::run(renderPath, arguments, {"HOME=" + folder.file("home")});
+        if (run.exitCode != 0)
+            return "error: the render failed: " + run.err;
         AudioBuffer audio;
         std::string error;
         if (!AudioFile::read(outPath, audio, error))
