@@ -177,6 +177,7 @@ TEST_F(ClapPlugin, DescribesTheDelayWithTheProductsVersionAndFeatures)
 {
     ASSERT_NE(host.entry(), nullptr);
     EXPECT_TRUE(clap_version_is_compatible(host.entry()->clap_version));
+    EXPECT_EQ(host.factory()->get_plugin_count(host.factory()), 1u);
     const clap_plugin_descriptor_t* descriptor = host.plugin()->desc;
     EXPECT_STREQ(descriptor->id, "com.zarnikdale.murmexdelay");
     EXPECT_STREQ(descriptor->name, "MurmexDelay");

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 #else
-#include <dlfcn.h>
 #include <poll.h>
 #endif
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -31,41 +31,20 @@ const clap_host_thread_check_t kThreadCheck{
 };
 #ifdef _WIN32
 // A path relative to the test program, the way the Windows tests find the built plug-in.
-void* openLibrary(const std::string& relative)
+std::string libraryPath(const std::string& relative)
 {
     std::vector<wchar_t> program(32768);
     GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
-    const std::filesystem::path path =
-        (std::filesystem::path(program.data()).parent_path() / relative).lexically_normal();
-    return LoadLibraryW(path.wstring().c_str());
-}
-
-void* librarySymbol(void* library, const char* name)
-{
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
-}
-
-void closeLibrary(void* library)
-{
-    FreeLibrary(static_cast<HMODULE>(library));
+    return (std::filesystem::path(program.data()).parent_path() / relative)
+        .lexically_normal()
+        .string();
 }
 #else
-void* openLibrary(const std::string& path)
+std::string libraryPath(const std::string& path)
 {
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-
-void* librarySymbol(void* library, const char* name)
-{
-    return dlsym(library, name);
-}
-
-void closeLibrary(void* library)
-{
-    dlclose(library);
+    return path;
 }
 #endif
-
 } // namespace
 
 uint32_t InputEvents::size(const clap_input_events_t* list)
@@ -95,7 +74,7 @@ bool OutputEventList::tryPush(const clap_output_events_t* list, const clap_event
     return true;
 }
 
-ClapTestHost::ClapTestHost(const std::string& path)
+ClapTestHost::ClapTestHost(const std::string& path) : loader(libraryPath(path))
 {
     host.clap_version = CLAP_VERSION;
     host.host_data = this;
@@ -108,44 +87,13 @@ ClapTestHost::ClapTestHost(const std::string& path)
     host.request_process = [](const clap_host_t*) {};
     host.request_callback = [](const clap_host_t* h) { ++of(h).callbackRequests; };
 
-    library = openLibrary(path);
-    if (!library)
-    {
-        error = "cannot load " + path;
-        return;
-    }
-    entryPoint = static_cast<const clap_plugin_entry_t*>(librarySymbol(library, "clap_entry"));
-    if (!entryPoint || !entryPoint->init(path.c_str()))
-    {
-        error = "no clap_entry, or it refused to start";
-        entryPoint = nullptr;
-        return;
-    }
-    pluginFactory =
-        static_cast<const clap_plugin_factory_t*>(entryPoint->get_factory(CLAP_PLUGIN_FACTORY_ID));
-    if (!pluginFactory || pluginFactory->get_plugin_count(pluginFactory) != 1)
-        return;
-    const clap_plugin_descriptor_t* descriptor =
-        pluginFactory->get_plugin_descriptor(pluginFactory, 0);
-    instance = pluginFactory->create_plugin(pluginFactory, &host, descriptor->id);
-    if (instance && !instance->init(instance))
-    {
-        instance->destroy(instance);
-        instance = nullptr;
-    }
+    instance = loader.createPlugin(host);
 }
 
 ClapTestHost::~ClapTestHost()
 {
     if (instance)
-    {
         deactivate();
-        instance->destroy(instance);
-    }
-    if (entryPoint)
-        entryPoint->deinit();
-    if (library)
-        closeLibrary(library);
 }
 
 ClapTestHost& ClapTestHost::of(const clap_host_t* host)

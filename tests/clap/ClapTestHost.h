@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tools/common/ClapPluginLoader.h"
+
 #include "clap/clap.h"
 
 #include <chrono>
@@ -27,9 +29,9 @@ public:
     ClapTestHost(const ClapTestHost&) = delete;
     ClapTestHost& operator=(const ClapTestHost&) = delete;
 
-    const clap_plugin_entry_t* entry() const { return entryPoint; }
-    const clap_plugin_factory_t* factory() const { return pluginFactory; }
-    const std::string& loadError() const { return error; }
+    const clap_plugin_entry_t* entry() const { return loader.entry(); }
+    const clap_plugin_factory_t* factory() const { return loader.factory(); }
+    const std::string& loadError() const { return loader.error(); }
     // The plug-in, created and initialised; null when that failed.
     const clap_plugin_t* plugin() const { return instance; }
 
@@ -76,15 +78,14 @@ private:
     static const void* hostExtension(const clap_host_t* host, const char* id);
 
     clap_host_t host{};
-    void* library = nullptr;
-    std::string error;
-    const clap_plugin_entry_t* entryPoint = nullptr;
-    const clap_plugin_factory_t* pluginFactory = nullptr;
     const clap_plugin_t* instance = nullptr;
     bool active = false;
     std::vector<Timer> timers;
     std::vector<int> fds;
     clap_id nextTimerId = 1;
+    // Last, so destroyed first: the plug-in may call the host (its timers, its descriptors)
+    // until the loader destroys it.
+    ClapPluginLoader loader;
 };
 
 // Event lists over vectors, as a host hands them to process and flush.

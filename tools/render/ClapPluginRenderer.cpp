@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/render/ClapPluginRenderer.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -40,7 +38,8 @@ clap_event_param_value_t paramValue(clap_id id, double value)
 
 } // namespace
 
-ClapPluginRenderer::ClapPluginRenderer() : controls(product.describeControls())
+ClapPluginRenderer::ClapPluginRenderer(const std::string& path)
+    : controls(product.describeControls()), loader(path)
 {
     host.clap_version = CLAP_VERSION;
     host.host_data = this;
@@ -57,52 +56,20 @@ ClapPluginRenderer::ClapPluginRenderer() : controls(product.describeControls())
 std::unique_ptr<ClapPluginRenderer> ClapPluginRenderer::load(const std::string& path,
                                                              std::string& error)
 {
-    std::unique_ptr<ClapPluginRenderer> renderer(new ClapPluginRenderer);
-    if (!renderer->open(path, error))
+    std::unique_ptr<ClapPluginRenderer> renderer(new ClapPluginRenderer(path));
+    renderer->plugin = renderer->loader.createPlugin(renderer->host);
+    if (!renderer->plugin)
+    {
+        error = renderer->loader.error();
         return nullptr;
+    }
     return renderer;
-}
-
-bool ClapPluginRenderer::open(const std::string& path, std::string& error)
-{
-    library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-    {
-        error = "cannot load \"" + path + "\": " + dlerror();
-        return false;
-    }
-    entry = static_cast<const clap_plugin_entry_t*>(dlsym(library, "clap_entry"));
-    if (!entry || !entry->init(path.c_str()))
-    {
-        entry = nullptr;
-        error = "\"" + path + "\" has no usable clap_entry";
-        return false;
-    }
-    const auto* factory =
-        static_cast<const clap_plugin_factory_t*>(entry->get_factory(CLAP_PLUGIN_FACTORY_ID));
-    const clap_plugin_descriptor_t* descriptor = factory && factory->get_plugin_count(factory) > 0
-                                                     ? factory->get_plugin_descriptor(factory, 0)
-                                                     : nullptr;
-    plugin = descriptor ? factory->create_plugin(factory, &host, descriptor->id) : nullptr;
-    if (!plugin || !plugin->init(plugin))
-    {
-        error = "the plug-in in \"" + path + "\" could not be created";
-        return false;
-    }
-    return true;
 }
 
 ClapPluginRenderer::~ClapPluginRenderer()
 {
     if (plugin)
-    {
         stop();
-        plugin->destroy(plugin);
-    }
-    if (entry)
-        entry->deinit();
-    if (library)
-        dlclose(library);
 }
 
 void ClapPluginRenderer::stop()

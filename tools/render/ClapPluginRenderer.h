@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tools/common/ClapPluginLoader.h"
 #include "tools/render/PlugInRenderer.h"
 #include "tools/render/Renderer.h"
 
@@ -31,8 +32,7 @@ public:
     bool writeStateFile(const std::string& path, std::string& error) override;
 
 private:
-    ClapPluginRenderer();
-    bool open(const std::string& path, std::string& error);
+    explicit ClapPluginRenderer(const std::string& path);
     void stop();
     bool processBlock(float** inputs, float** outputs, uint32_t frames,
                       const std::vector<clap_event_param_value_t>& events);
@@ -45,8 +45,8 @@ private:
     PlugInRenderer product;
     std::vector<ControlDescription> controls;
     clap_host_t host{};
-    void* library = nullptr;
-    const clap_plugin_entry_t* entry = nullptr;
+    // After the host, which the plug-in may call until the loader destroys it.
+    ClapPluginLoader loader;
     const clap_plugin_t* plugin = nullptr;
     bool active = false;
     double sampleRate = 48000.0;
