@@ -14,12 +14,11 @@ class ClapPluginLoader
 public:
     // On failure error() says why, and what could not be opened is null.
     explicit ClapPluginLoader(const std::string& path);
+    // Called once. Null, with error() set, when the factory has no plug-in or it fails to start.
+    const clap_plugin_t* createPlugin(const clap_host_t& host);
     ~ClapPluginLoader();
     ClapPluginLoader(const ClapPluginLoader&) = delete;
     ClapPluginLoader& operator=(const ClapPluginLoader&) = delete;
-
-    // Called once. Null, with error() set, when the factory has no plug-in or it fails to start.
-    const clap_plugin_t* createPlugin(const clap_host_t& host);
 
     const clap_plugin_entry_t* entry() const { return entryPoint; }
     const clap_plugin_factory_t* factory() const { return pluginFactory; }
