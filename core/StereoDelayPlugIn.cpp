@@ -209,6 +209,9 @@ bool StereoDelayPlugIn::prepareToProcess()
     engine.prepareEngine(static_cast<int32_t>(kEchoBufferSeconds * fs), fs);
     engine.clearLines();
     applyAllControls();
+    crossfade.setSampleRate(fs);
+    crossfade.setProcessing(processesAudibly());
+    crossfade.settle();
     return CPlugIn::prepareToProcess();
 }
 
@@ -250,6 +253,7 @@ bool StereoDelayPlugIn::processHostBuffers(Sample** inputs, Sample** outputs, ui
     DenormalGuard denormalGuard;
     applyPendingControlChanges();
     reactToHostTempo();
+    followSwitches();
     processFrames(inputs, outputs, channels, frames);
     return true;
 }
@@ -265,7 +269,6 @@ void StereoDelayPlugIn::processFrames(Sample** inputs, Sample** outputs, uint32_
     // Settled smoothers stay settled while their controls hold, which they do within a block.
     const bool gliding = !parameterSmoothingSettled();
     const bool mayFallAsleep = sleepAllowed();
-    const bool powerOn = loadRelaxed(m_ctrlPower) != 0;
     uint32_t frame = 0;
     while (frame < frames)
     {
@@ -286,7 +289,7 @@ void StereoDelayPlugIn::processFrames(Sample** inputs, Sample** outputs, uint32_
         else if (gliding)
             coastParameterSmoothing(chunk);
         processChunk(inLeft + frame, inRight + frame, outLeft + frame,
-                     outRight ? outRight + frame : nullptr, chunk, powerOn);
+                     outRight ? outRight + frame : nullptr, chunk);
         frame += chunk;
     }
 }
@@ -301,7 +304,7 @@ uint32_t StereoDelayPlugIn::chunkLimit(bool driving, bool mayFallAsleep) const
 
 template <typename Sample>
 void StereoDelayPlugIn::processChunk(const Sample* inLeft, const Sample* inRight, Sample* outLeft,
-                                     Sample* outRight, uint32_t frames, bool powerOn)
+                                     Sample* outRight, uint32_t frames)
 {
     // Read every input before writing: the host may process in place.
     for (uint32_t i = 0; i < frames; ++i)
@@ -310,8 +313,16 @@ void StereoDelayPlugIn::processChunk(const Sample* inLeft, const Sample* inRight
         engine.input.right[i] = inRight[i];
     }
     engine.processChunk(static_cast<int32_t>(frames));
-    // Without power the outputs receive the input unchanged, while the engine still runs.
-    const ZarnikCore::StereoChunk& result = powerOn ? engine.output() : engine.input;
+    // Faded out or fading, the engine still runs: its echoes are current when it fades back.
+    const ZarnikCore::StereoChunk& processed = engine.output();
+    if (!crossfade.isFullyProcessed() && !crossfade.isFullyDry())
+    {
+        crossfade.blend<double, Sample>({engine.input.left, engine.input.right},
+                                        {processed.left, processed.right}, {outLeft, outRight},
+                                        frames);
+        return;
+    }
+    const ZarnikCore::StereoChunk& result = crossfade.isFullyDry() ? engine.input : processed;
     for (uint32_t i = 0; i < frames; ++i)
         outLeft[i] = static_cast<Sample>(result.left[i]);
     if (outRight)
@@ -335,7 +346,21 @@ uint32_t StereoDelayPlugIn::writeSilenceUntilAudible(const Sample* inLeft, const
 
 bool StereoDelayPlugIn::sleepAllowed() const
 {
-    return loadRelaxed(m_ctrlSuspendThreshold) > kSleepDisabledDb && loadRelaxed(m_ctrlPower) == 1;
+    // Sleep writes silence, which only the fully processed output may be.
+    return loadRelaxed(m_ctrlSuspendThreshold) > kSleepDisabledDb && crossfade.isFullyProcessed();
+}
+
+bool StereoDelayPlugIn::processesAudibly() const
+{
+    return loadRelaxed(m_ctrlPower) != 0 && !hostBypass;
+}
+
+void StereoDelayPlugIn::followSwitches()
+{
+    const bool loaded = switchesLoaded.exchange(false, std::memory_order_acquire);
+    crossfade.setProcessing(processesAudibly());
+    if (loaded)
+        crossfade.settle();
 }
 
 void StereoDelayPlugIn::reactToHostTempo()
