@@ -266,7 +266,7 @@ TEST(HostState, BypassInTheRecordMakesTheNextBlockACopy)
     ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
     EXPECT_EQ(block.outLeft, block.inLeft);
     EXPECT_EQ(block.outRight, block.inRight);
-    EXPECT_EQ(hosted.spy().processBuffersCalls, 0);
+    EXPECT_EQ(hosted.spy().processBuffersCalls, 1) << "the delay runs on under the bypass";
 }
 
 // While the audio thread may be processing, a loaded value is stored at once (so saving right
