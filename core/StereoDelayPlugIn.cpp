@@ -314,20 +314,34 @@ void StereoDelayPlugIn::processChunk(const Sample* inLeft, const Sample* inRight
     }
     engine.processChunk(static_cast<int32_t>(frames));
     // Faded out or fading, the engine still runs: its echoes are current when it fades back.
-    const ZarnikCore::StereoChunk& processed = engine.output();
-    if (!crossfade.isFullyProcessed() && !crossfade.isFullyDry())
-    {
-        crossfade.blend<double, Sample>({engine.input.left, engine.input.right},
-                                        {processed.left, processed.right}, {outLeft, outRight},
-                                        frames);
-        return;
-    }
-    const ZarnikCore::StereoChunk& result = crossfade.isFullyDry() ? engine.input : processed;
+    if (crossfade.isFullyProcessed())
+        writeChunk(engine.output(), outLeft, outRight, frames);
+    else
+        writeDryOrBlended(outLeft, outRight, frames);
+}
+
+template <typename Sample>
+void StereoDelayPlugIn::writeChunk(const ZarnikCore::StereoChunk& chunk, Sample* outLeft,
+                                   Sample* outRight, uint32_t frames)
+{
     for (uint32_t i = 0; i < frames; ++i)
-        outLeft[i] = static_cast<Sample>(result.left[i]);
+        outLeft[i] = static_cast<Sample>(chunk.left[i]);
     if (outRight)
         for (uint32_t i = 0; i < frames; ++i)
-            outRight[i] = static_cast<Sample>(result.right[i]);
+            outRight[i] = static_cast<Sample>(chunk.right[i]);
+}
+
+template <typename Sample>
+void StereoDelayPlugIn::writeDryOrBlended(Sample* outLeft, Sample* outRight, uint32_t frames)
+{
+    if (crossfade.isFullyDry())
+    {
+        writeChunk(engine.input, outLeft, outRight, frames);
+        return;
+    }
+    const ZarnikCore::StereoChunk& processed = engine.output();
+    crossfade.blend<double, Sample>({engine.input.left, engine.input.right},
+                                    {processed.left, processed.right}, {outLeft, outRight}, frames);
 }
 
 template <typename Sample>
@@ -357,7 +371,9 @@ bool StereoDelayPlugIn::processesAudibly() const
 
 void StereoDelayPlugIn::followSwitches()
 {
-    const bool loaded = switchesLoaded.exchange(false, std::memory_order_acquire);
+    // A plain load first: the exchange's locked write would cost every block.
+    const bool loaded = switchesLoaded.load(std::memory_order_relaxed) &&
+                        switchesLoaded.exchange(false, std::memory_order_acquire);
     crossfade.setProcessing(processesAudibly());
     if (loaded)
         crossfade.settle();

@@ -154,6 +154,12 @@ private:
     template <typename Sample>
     void processChunk(const Sample* inLeft, const Sample* inRight, Sample* outLeft,
                       Sample* outRight, uint32_t frames);
+    template <typename Sample>
+    static void writeChunk(const ZarnikCore::StereoChunk& chunk, Sample* outLeft, Sample* outRight,
+                           uint32_t frames);
+    // Kept out of processChunk, so that the fully processed path stays as lean as it was.
+    template <typename Sample>
+    [[gnu::noinline]] void writeDryOrBlended(Sample* outLeft, Sample* outRight, uint32_t frames);
     // The processed output while Power is on and the host does not bypass, else the dry input,
     // with a fade between them whenever either switches.
     bool processesAudibly() const;
