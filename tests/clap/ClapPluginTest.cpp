@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <random>
 #include <set>
 #include <string>
@@ -348,7 +349,8 @@ TEST_F(ClapPlugin, TheBypassFadesWithoutAClickAndPassesTheInputThroughUntouched)
     constexpr uint32_t kFadeFrames = 480;
     Stereo sine{std::vector<float>(kPeriod * 750), {}};
     for (size_t frame = 0; frame < sine.left.size(); ++frame)
-        sine.left[frame] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * frame / kPeriod));
+        sine.left[frame] =
+            0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * frame / kPeriod));
     sine.right = sine.left;
     const auto largestStep = [](const std::vector<float>& x, size_t begin, size_t end)
     {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <tuple>
 
@@ -131,7 +132,8 @@ TEST(DelayProcessing, PowerAndTheHostBypassSwitchWithoutAClickOntoCurrentEchoes)
     constexpr size_t kFadeFrames = 441;
     StereoBuffers sine{std::vector<float>(kFrames), {}};
     for (size_t frame = 0; frame < kFrames; ++frame)
-        sine.left[frame] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * frame / kPeriod));
+        sine.left[frame] =
+            0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * frame / kPeriod));
     sine.right = sine.left;
     const auto largestStep = [](const std::vector<float>& x, size_t begin, size_t end)
     {

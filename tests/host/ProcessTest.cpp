@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using namespace HostTest;
 
@@ -570,7 +571,7 @@ TYPED_TEST(Bypass, FadesWithoutAClickOverTheRunningDelay)
     constexpr size_t kFadeFrames = 441;
     std::vector<float> sine(kPeriod * 675);
     for (size_t frame = 0; frame < sine.size(); ++frame)
-        sine[frame] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * frame / kPeriod));
+        sine[frame] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * frame / kPeriod));
     const std::vector<TypeParam> unswitched =
         renderBypassSwitches<TypeParam>(sine, sine.size(), sine.size());
     const std::vector<TypeParam> output = renderBypassSwitches<TypeParam>(sine, kOff, kOn);
