@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The blend between the processed and the dry signal that follows an on/off switch (Power, a
