@@ -107,6 +107,12 @@ public:
     ControlRecord joystickX;
     ControlRecord joystickY;
     HostTimeInfo hostTimeInfo;
+    // The host's bypass switch, handed over by the format adapter before each block and before
+    // prepareToProcess: the plug-in fades its output to the dry input while it is on.
+    bool hostBypass = false;
+    // Raised by a state load: the next block applies Power and the bypass at once, unfaded, so
+    // that a session opens in its state.
+    std::atomic<bool> switchesLoaded{false};
     ControlRecord** controlArray = nullptr;
     uint32_t controlCount = 0;
     ControlInfo* controlInfoArray = nullptr;

@@ -60,10 +60,12 @@ bool load(std::span<const uint8_t> bytes, CPlugIn& plugIn, std::atomic<bool>& by
                                    static_cast<float>(decoded.controlValues[position]),
                                    notification);
     }
-    if (decoded.controlValues.size() < dataTypes.size())
+    const bool allControls = decoded.controlValues.size() >= dataTypes.size();
+    if (allControls)
+        bypass.store(decoded.bypass.value_or(false), std::memory_order_relaxed);
+    plugIn.switchesLoaded.store(true, std::memory_order_release);
+    if (!allControls)
         return false;
-
-    bypass.store(decoded.bypass.value_or(false), std::memory_order_relaxed);
     if (!decoded.bypass)
         return false;
     // Records from before the name was kept tell no name.

@@ -213,6 +213,9 @@ bool StereoDelayPlugIn::prepareToProcess()
     engine.prepareEngine(static_cast<int32_t>(kEchoBufferSeconds * fs), fs);
     engine.clearLines();
     applyAllControls();
+    crossfade.setSampleRate(fs);
+    crossfade.setProcessing(processesAudibly());
+    crossfade.settle();
     return CPlugIn::prepareToProcess();
 }
 
@@ -254,6 +257,7 @@ bool StereoDelayPlugIn::processHostBuffers(Sample** inputs, Sample** outputs, ui
     DenormalGuard denormalGuard;
     applyPendingControlChanges();
     reactToHostTempo();
+    followSwitches();
     processFrames(inputs, outputs, channels, frames);
     return true;
 }
@@ -269,7 +273,6 @@ void StereoDelayPlugIn::processFrames(Sample** inputs, Sample** outputs, uint32_
     // Settled smoothers stay settled while their controls hold, which they do within a block.
     const bool gliding = !parameterSmoothingSettled();
     const bool mayFallAsleep = sleepAllowed();
-    const bool powerOn = loadRelaxed(m_ctrlPower) != 0;
     uint32_t frame = 0;
     while (frame < frames)
     {
@@ -290,7 +293,7 @@ void StereoDelayPlugIn::processFrames(Sample** inputs, Sample** outputs, uint32_
         else if (gliding)
             coastParameterSmoothing(chunk);
         processChunk(inLeft + frame, inRight + frame, outLeft + frame,
-                     outRight ? outRight + frame : nullptr, chunk, powerOn);
+                     outRight ? outRight + frame : nullptr, chunk);
         frame += chunk;
     }
 }
@@ -305,7 +308,7 @@ uint32_t StereoDelayPlugIn::chunkLimit(bool driving, bool mayFallAsleep) const
 
 template <typename Sample>
 void StereoDelayPlugIn::processChunk(const Sample* inLeft, const Sample* inRight, Sample* outLeft,
-                                     Sample* outRight, uint32_t frames, bool powerOn)
+                                     Sample* outRight, uint32_t frames)
 {
     // Read every input before writing: the host may process in place.
     for (uint32_t i = 0; i < frames; ++i)
@@ -314,13 +317,35 @@ void StereoDelayPlugIn::processChunk(const Sample* inLeft, const Sample* inRight
         engine.input.right[i] = inRight[i];
     }
     engine.processChunk(static_cast<int32_t>(frames));
-    // Without power the outputs receive the input unchanged, while the engine still runs.
-    const ZarnikCore::StereoChunk& result = powerOn ? engine.output() : engine.input;
+    // Faded out or fading, the engine still runs: its echoes are current when it fades back.
+    if (crossfade.isFullyProcessed())
+        writeChunk(engine.output(), outLeft, outRight, frames);
+    else
+        writeDryOrBlended(outLeft, outRight, frames);
+}
+
+template <typename Sample>
+void StereoDelayPlugIn::writeChunk(const ZarnikCore::StereoChunk& chunk, Sample* outLeft,
+                                   Sample* outRight, uint32_t frames)
+{
     for (uint32_t i = 0; i < frames; ++i)
-        outLeft[i] = static_cast<Sample>(result.left[i]);
+        outLeft[i] = static_cast<Sample>(chunk.left[i]);
     if (outRight)
         for (uint32_t i = 0; i < frames; ++i)
-            outRight[i] = static_cast<Sample>(result.right[i]);
+            outRight[i] = static_cast<Sample>(chunk.right[i]);
+}
+
+template <typename Sample>
+void StereoDelayPlugIn::writeDryOrBlended(Sample* outLeft, Sample* outRight, uint32_t frames)
+{
+    if (crossfade.isFullyDry())
+    {
+        writeChunk(engine.input, outLeft, outRight, frames);
+        return;
+    }
+    const ZarnikCore::StereoChunk& processed = engine.output();
+    crossfade.blend<double, Sample>({engine.input.left, engine.input.right},
+                                    {processed.left, processed.right}, {outLeft, outRight}, frames);
 }
 
 template <typename Sample>
@@ -339,7 +364,23 @@ uint32_t StereoDelayPlugIn::writeSilenceUntilAudible(const Sample* inLeft, const
 
 bool StereoDelayPlugIn::sleepAllowed() const
 {
-    return loadRelaxed(m_ctrlSuspendThreshold) > kSleepDisabledDb && loadRelaxed(m_ctrlPower) == 1;
+    // Sleep writes silence, which only the fully processed output may be.
+    return loadRelaxed(m_ctrlSuspendThreshold) > kSleepDisabledDb && crossfade.isFullyProcessed();
+}
+
+bool StereoDelayPlugIn::processesAudibly() const
+{
+    return loadRelaxed(m_ctrlPower) != 0 && !hostBypass;
+}
+
+void StereoDelayPlugIn::followSwitches()
+{
+    // A plain load first: the exchange's locked write would cost every block.
+    const bool loaded = switchesLoaded.load(std::memory_order_relaxed) &&
+                        switchesLoaded.exchange(false, std::memory_order_acquire);
+    crossfade.setProcessing(processesAudibly());
+    if (loaded)
+        crossfade.settle();
 }
 
 void StereoDelayPlugIn::reactToHostTempo()

@@ -10,6 +10,7 @@
 #include <string>
 #include <variant>
 
+#include "core/BypassCrossfade.h"
 #include "core/CPlugIn.h"
 #include "core/DelayControlIds.h"
 #include "core/OnePoleSmoother.h"
@@ -151,7 +152,17 @@ private:
     // Up to kMaxChunkFrames frames through the engine.
     template <typename Sample>
     void processChunk(const Sample* inLeft, const Sample* inRight, Sample* outLeft,
-                      Sample* outRight, uint32_t frames, bool powerOn);
+                      Sample* outRight, uint32_t frames);
+    template <typename Sample>
+    static void writeChunk(const ZarnikCore::StereoChunk& chunk, Sample* outLeft, Sample* outRight,
+                           uint32_t frames);
+    // Kept out of processChunk, so that the fully processed path stays as lean as it was.
+    template <typename Sample>
+    [[gnu::noinline]] void writeDryOrBlended(Sample* outLeft, Sample* outRight, uint32_t frames);
+    // The processed output while Power is on and the host does not bypass, else the dry input,
+    // with a fade between them whenever either switches.
+    bool processesAudibly() const;
+    void followSwitches();
     bool sleepAllowed() const;
     // Writes silence from `frame` up to the first audible input frame and returns that frame's
     // index (frames when there is none). Nothing advances: the engine sleeps through them.
@@ -195,4 +206,5 @@ private:
     std::array<Reaction, kDelayControlIdLimit> reactionsById{};
     // One per row of smoothedControls.
     std::array<OnePoleSmoother, kSmoothedControlCount> smoothers;
+    BypassCrossfade crossfade;
 };

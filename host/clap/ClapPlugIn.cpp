@@ -124,6 +124,7 @@ bool ClapPlugIn::activate(double rate, uint32_t)
     mainThreadWrites.applyJoystick(*plugIn);
     sampleRate = rate;
     plugIn->sampleRate = wholeSampleRate(rate);
+    plugIn->hostBypass = bypass.load(std::memory_order_relaxed);
     plugIn->prepareToProcess();
     mainThreadWrites.setProcessingActive(true);
     active = true;
@@ -140,6 +141,7 @@ void ClapPlugIn::deactivate()
 
 void ClapPlugIn::reset()
 {
+    plugIn->hostBypass = bypass.load(std::memory_order_relaxed);
     plugIn->prepareToProcess();
 }
 
@@ -283,11 +285,8 @@ void ClapPlugIn::renderRange(const clap_process_t& process, uint32_t begin, uint
     const uint32_t channels = std::min({input.channel_count, output.channel_count, kMaxChannels});
     if (channels == 0)
         return;
-    if (bypass.load(std::memory_order_relaxed))
-    {
-        bypassRange(process, begin, end, channels);
-        return;
-    }
+    // The plug-in fades to the dry input itself, its engine running on under the bypass.
+    plugIn->hostBypass = bypass.load(std::memory_order_relaxed);
     if (input.data64 && output.data64 && plugIn->acceptsDoubleBuffers)
     {
         double* in[kMaxChannels];
@@ -303,22 +302,6 @@ void ClapPlugIn::renderRange(const clap_process_t& process, uint32_t begin, uint
         channelsAt(input.data32, channels, begin, in);
         channelsAt(output.data32, channels, begin, out);
         plugIn->processBuffers(in, out, channels, end - begin);
-    }
-}
-
-void ClapPlugIn::bypassRange(const clap_process_t& process, uint32_t begin, uint32_t end,
-                             uint32_t channels) const
-{
-    const clap_audio_buffer_t& input = process.audio_inputs[0];
-    const clap_audio_buffer_t& output = process.audio_outputs[0];
-    for (uint32_t channel = 0; channel < channels; ++channel)
-    {
-        if (input.data64 && output.data64)
-            std::copy(input.data64[channel] + begin, input.data64[channel] + end,
-                      output.data64[channel] + begin);
-        else if (input.data32 && output.data32)
-            std::copy(input.data32[channel] + begin, input.data32[channel] + end,
-                      output.data32[channel] + begin);
     }
 }
 

@@ -68,8 +68,6 @@ private:
     void applyMidi(const clap_event_midi_t& event);
     void applyTransport(const clap_event_transport_t& transport);
     void renderRange(const clap_process_t& process, uint32_t begin, uint32_t end);
-    void bypassRange(const clap_process_t& process, uint32_t begin, uint32_t end,
-                     uint32_t channels) const;
     // Lets the editor show what the audio thread changed, on the main thread.
     void markEditorStale();
     void sendEditorEvents();

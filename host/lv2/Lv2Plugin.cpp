@@ -78,7 +78,6 @@ Lv2Plugin::Lv2Plugin(double rate, const LV2_URID_Map* map, std::unique_ptr<Stere
 {
     if (map)
         lv2_atom_forge_init(&forge, const_cast<LV2_URID_Map*>(map));
-    crossfade.setSampleRate(rate);
     for (uint32_t position = 0; position < plugIn->controlCount; ++position)
         lastPortValues.push_back(plugIn->getControlValue(position));
 }
@@ -119,9 +118,8 @@ void Lv2Plugin::activate()
     // The host's starting values take effect before the engine prepares, so that nothing
     // glides towards them.
     applyControlPorts();
+    plugIn->hostBypass = !isEnabled();
     plugIn->prepareToProcess();
-    crossfade.setEnabled(isEnabled());
-    crossfade.settle();
     framesSinceFeed = 0;
     mainThreadWrites.setProcessingActive(true);
 }
@@ -142,7 +140,7 @@ void Lv2Plugin::run(uint32_t frames)
     mainThreadWrites.applyAll(*plugIn);
     applyControlPorts();
     const bool enabledNow = isEnabled();
-    crossfade.setEnabled(enabledNow);
+    plugIn->hostBypass = !enabledNow;
     bypassed.store(!enabledNow, std::memory_order_relaxed);
 
     beginNotify();
@@ -235,32 +233,9 @@ void Lv2Plugin::renderRange(uint32_t begin, uint32_t end)
 {
     if (end <= begin || !inputs[0] || !inputs[1] || !outputs[0] || !outputs[1])
         return;
-    if (!crossfade.isFullyEnabled())
-    {
-        renderBlended(begin, end);
-        return;
-    }
     float* in[2] = {const_cast<float*>(inputs[0]) + begin, const_cast<float*>(inputs[1]) + begin};
     float* out[2] = {outputs[0] + begin, outputs[1] + begin};
     plugIn->processBuffers(in, out, 2, end - begin);
-}
-
-// While bypassed or fading, the engine keeps running, so that its delay lines hold what was
-// played when the fade back begins. The dry input is kept aside first: the host may hand the
-// same buffer for input and output.
-void Lv2Plugin::renderBlended(uint32_t begin, uint32_t end)
-{
-    for (uint32_t chunk = begin; chunk < end; chunk += kFadeChunkFrames)
-    {
-        const uint32_t frames = std::min(kFadeChunkFrames, end - chunk);
-        for (size_t channel = 0; channel < 2; ++channel)
-            std::copy_n(inputs[channel] + chunk, frames, dryScratch[channel].data());
-        float* in[2] = {const_cast<float*>(inputs[0]) + chunk,
-                        const_cast<float*>(inputs[1]) + chunk};
-        float* out[2] = {outputs[0] + chunk, outputs[1] + chunk};
-        plugIn->processBuffers(in, out, 2, frames);
-        crossfade.blend({dryScratch[0].data(), dryScratch[1].data()}, {out[0], out[1]}, frames);
-    }
 }
 
 // --- Messages to the UI ----------------------------------------------------------------------

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/MainThreadWrites.h"
-#include "host/lv2/BypassCrossfade.h"
 #include "host/lv2/Lv2Transport.h"
 #include "host/lv2/Lv2Uris.h"
 #include "host/lv2/PresetNameMailbox.h"
@@ -44,9 +43,6 @@ public:
     LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
 private:
-    // Frames the bypass fade blends at a time.
-    static constexpr uint32_t kFadeChunkFrames = 256;
-
     Lv2Plugin(double sampleRate, const LV2_URID_Map* map,
               std::unique_ptr<StereoDelayPlugIn> plugIn);
 
@@ -55,7 +51,6 @@ private:
     void applyEvent(const LV2_Atom& atom);
     void applyEditorState(const LV2_Atom_Object& message);
     void renderRange(uint32_t begin, uint32_t end);
-    void renderBlended(uint32_t begin, uint32_t end);
     LV2_State_Status restorePresetName(LV2_State_Retrieve_Function retrieve,
                                        LV2_State_Handle handle);
 
@@ -68,7 +63,6 @@ private:
     Lv2Uris uris;
     Lv2Transport transport;
     MainThreadWrites mainThreadWrites;
-    BypassCrossfade crossfade;
     PresetNameMailbox presetName;
     double sampleRate;
 
@@ -82,7 +76,6 @@ private:
     // so that a restored state is not undone by ports that still hold older values.
     std::vector<float> lastPortValues;
 
-    std::array<std::array<float, kFadeChunkFrames>, 2> dryScratch{};
     LV2_Atom_Forge forge{};
     LV2_Atom_Forge_Frame notifyFrame{};
     bool notifying = false;

@@ -150,15 +150,8 @@ void AudioProcessing::process(CPlugIn& plugIn, ProcessData& data, const ProcessB
     else
         silenceOutputsBeyond<Sample32>(data, channels);
 
-    if (!plugIn.isSynth && isBypassed())
-    {
-        if (doubles)
-            copyInputToOutput<Sample64>(data, channels);
-        else
-            copyInputToOutput<Sample32>(data, channels);
-        emitMeterOutput(plugIn, data, false);
-        return;
-    }
+    // The plug-in fades to the dry input itself, its engine running on under the bypass.
+    plugIn.hostBypass = !plugIn.isSynth && isBypassed();
 
     HostTimeInfo timeInfo;
     HostMessage message;
@@ -200,18 +193,6 @@ void AudioProcessing::silenceOutputsBeyond(ProcessData& data, uint32_t channels)
     {
         if (buffers[channel])
             std::fill_n(buffers[channel], data.numSamples, Sample{0});
-    }
-}
-
-template <typename Sample>
-void AudioProcessing::copyInputToOutput(ProcessData& data, uint32_t channels)
-{
-    const uint32_t copied = std::min(channels, kMaxFrameChannels);
-    for (uint32_t channel = 0; channel < copied; ++channel)
-    {
-        const Sample* in = channelBuffers<Sample>(data.inputs[0])[channel];
-        Sample* out = channelBuffers<Sample>(data.outputs[0])[channel];
-        std::copy(in, in + data.numSamples, out);
     }
 }
 

@@ -30,7 +30,7 @@ struct ProcessBuses
 // The audio thread's side of the component: one host block at a time, it applies the block's
 // parameter changes, hands over the time information and events and runs the plug-in on the
 // host's buffers (32-bit, or 64-bit when the plug-in takes them), through the plug-in's block
-// path or its per-frame path; with the bypass on it copies input to output instead. A call
+// path or its per-frame path; the bypass is the plug-in's to fade. A call
 // without audio still applies the parameter changes. Nothing here allocates once attach() and
 // prepare() ran.
 class AudioProcessing
@@ -76,8 +76,6 @@ private:
                              HostTimeInfo& timeInfo);
     template <typename Sample>
     static void silenceOutputsBeyond(Steinberg::Vst::ProcessData& data, uint32_t channels);
-    template <typename Sample>
-    static void copyInputToOutput(Steinberg::Vst::ProcessData& data, uint32_t channels);
     void processBlock(CPlugIn& plugIn, Steinberg::Vst::ProcessData& data, uint32_t channels,
                       bool withSideChain);
     void processDoubleBlock(CPlugIn& plugIn, Steinberg::Vst::ProcessData& data, uint32_t channels);

@@ -132,6 +132,7 @@ tresult PLUGIN_API Processor::setupProcessing(ProcessSetup& setup)
     if (result != kResultOk || !ensurePlugIn())
         return result;
     plugIn->sampleRate = wholeSampleRate(processSetup.sampleRate);
+    plugIn->hostBypass = audio.isBypassed();
     plugIn->prepareToProcess();
     audio.prepare(*plugIn, processSetup.maxSamplesPerBlock);
     return result;
@@ -145,6 +146,7 @@ tresult PLUGIN_API Processor::setActive(TBool state)
     if (state && ensurePlugIn())
     {
         plugIn->sampleRate = wholeSampleRate(processSetup.sampleRate);
+        plugIn->hostBypass = audio.isBypassed();
         plugIn->prepareToProcess();
     }
     mainThreadWrites.setProcessingActive(state != 0);

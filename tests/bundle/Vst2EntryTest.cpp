@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -465,7 +466,9 @@ TEST_F(Vst2EntryTest, BypassAndSuspendedProcessing)
     EXPECT_EQ(dispatch(effect, kSetBypassOpcode, 0, 1), 1);
     const Stereo input = quietNoise(2048, 0.5f);
     const Stereo bypassed = render(effect, input);
-    EXPECT_EQ(bypassed, input);
+    for (size_t channel = 0; channel < 2; ++channel) // once the fade of some 10 ms is over
+        EXPECT_TRUE(std::equal(bypassed[channel].begin() + 1024, bypassed[channel].end(),
+                               input[channel].begin() + 1024));
 
     dispatch(effect, effMainsChanged, 0, 0);
     const Stereo suspended = render(effect, input);

@@ -327,6 +327,7 @@ TEST_F(Vst3ModuleTest, SyncedEchoFollowsTheHostTempo)
     EXPECT_NEAR(echoMs[1], 2.0 * echoMs[0], 2.0) << "half the tempo, twice the echo time";
 }
 
+// Once its fade (of some 10 ms) is over.
 TEST_F(Vst3ModuleTest, BypassPassesTheInputThroughUnchanged)
 {
     auto instance = startedInstance();
@@ -334,8 +335,12 @@ TEST_F(Vst3ModuleTest, BypassPassesTheInputThroughUnchanged)
     bypassOn.add(2056, {1.0});
     const auto input = SignalProbe::quietNoise(4096, 0.5f);
     const auto output = instance->render(input, 512, &bypassOn);
-    EXPECT_EQ(output[0], input[0]);
-    EXPECT_EQ(output[1], input[1]);
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        EXPECT_NE(output[channel][0], input[channel][0]) << "the fade starts from the delay";
+        EXPECT_TRUE(std::equal(output[channel].begin() + 1024, output[channel].end(),
+                               input[channel].begin() + 1024));
+    }
 }
 
 TEST_F(Vst3ModuleTest, StateRoundTripsBetweenInstancesWithoutCrossTalk)

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <random>
 #include <set>
 #include <string>
@@ -337,19 +338,53 @@ TEST_F(ClapPlugin, TheHostsTempoPlacesSyncedEchoes)
     }
 }
 
-TEST_F(ClapPlugin, TheBypassPassesTheInputThroughUntouched)
+// A 500 Hz sine (96 frames a period) against its own echo 301 ms = 150.5 periods late, the
+// bypass switching at peaks in mid-block: a hard switch would jump by twice the amplitude.
+TEST_F(ClapPlugin, TheBypassFadesWithoutAClickAndPassesTheInputThroughUntouched)
 {
     const auto bypass = host.paramNamed("Bypass");
     ASSERT_TRUE(bypass);
-    const Stereo input = noise(5000);
+    constexpr uint32_t kPeriod = 96;
+    constexpr uint32_t kOff = kPeriod * 250 + 24;
+    constexpr uint32_t kOn = kPeriod * 500 + 24;
+    constexpr uint32_t kFadeFrames = 480;
+    Stereo sine{std::vector<float>(kPeriod * 750), {}};
+    for (size_t frame = 0; frame < sine.left.size(); ++frame)
+        sine.left[frame] =
+            0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * frame / kPeriod));
+    sine.right = sine.left;
+    const auto largestStep = [](const std::vector<float>& x, size_t begin, size_t end)
+    {
+        float largest = 0.0f;
+        for (size_t i = begin + 1; i < end; ++i)
+            largest = std::max(largest, std::abs(x[i] - x[i - 1]));
+        return largest;
+    };
+    const std::vector<clap_event_param_value_t> wetOnly{
+        ClapTestHost::paramEvent(kDelayLeftId, 301.0),
+        ClapTestHost::paramEvent(kFeedbackLeftId, 0.0), ClapTestHost::paramEvent(kDryWetId, 100.0)};
+    ClapTestHost unswitched;
+    unswitched.flush(wetOnly);
+    ASSERT_TRUE(unswitched.activate(kSampleRate, 4096));
+    const Stereo reference = render(unswitched, sine, {1000});
+    host.flush(wetOnly);
     ASSERT_TRUE(host.activate(kSampleRate, 4096));
-    const Stereo output =
-        render(host, input, {333}, {{1000, ClapTestHost::paramEvent(bypass->id, 1.0)}});
-    EXPECT_NE(std::vector<float>(output.left.begin(), output.left.begin() + 1000),
-              std::vector<float>(input.left.begin(), input.left.begin() + 1000));
-    EXPECT_EQ(std::vector<float>(output.left.begin() + 1000, output.left.end()),
-              std::vector<float>(input.left.begin() + 1000, input.left.end()));
-    EXPECT_EQ(host.value(bypass->id), 1.0);
+
+    const Stereo output = render(host, sine, {1000},
+                                 {{kOff, ClapTestHost::paramEvent(bypass->id, 1.0)},
+                                  {kOn, ClapTestHost::paramEvent(bypass->id, 0.0)}});
+    EXPECT_NEAR(output.left[kOff - 1], -sine.left[kOff - 1], 1e-3f) << "echo against input";
+    EXPECT_LT(largestStep(output.left, kOff - kPeriod, output.left.size()),
+              1.2f * largestStep(sine.left, 0, kPeriod * 2));
+    // Bypassed, the input passes untouched; back on, the echoes are those of a delay that kept
+    // running under the bypass.
+    EXPECT_EQ(
+        std::vector<float>(output.left.begin() + kOff + kFadeFrames, output.left.begin() + kOn),
+        std::vector<float>(sine.left.begin() + kOff + kFadeFrames, sine.left.begin() + kOn));
+    EXPECT_EQ(
+        std::vector<float>(output.right.begin() + kOn + kFadeFrames, output.right.end()),
+        std::vector<float>(reference.right.begin() + kOn + kFadeFrames, reference.right.end()));
+    EXPECT_EQ(host.value(bypass->id), 0.0);
 }
 
 TEST_F(ClapPlugin, StateRoundTripsAndRefusesTruncatedOrGarbageRecordsSafely)

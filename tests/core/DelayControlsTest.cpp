@@ -179,7 +179,7 @@ std::vector<float> burstEchoes(const std::vector<Setting>& settings, bool reactT
 }
 
 // Every control that reacts at once: the sound after its reaction is the sound of a delay
-// prepared with that value, and differs from the sound without it.
+// prepared with that value, and differs from the sound without it. (Power fades instead.)
 TEST(DelayReactions, EachReactionSoundsLikeADelayPreparedWithTheValue)
 {
     const std::vector<std::vector<Setting>> cases = {
@@ -205,7 +205,6 @@ TEST(DelayReactions, EachReactionSoundsLikeADelayPreparedWithTheValue)
         {{kSyncLeftId, 1}, {kDelayLeftSyncedId, 2}},
         {{kLinkDelayId, 0}, {kSyncRightId, 1}, {kDelayRightSyncedId, 6}},
         {{kSleepId, -50}},
-        {{kPowerId, 0}},
     };
     const std::vector<float> unchanged = burstEchoes({}, false);
     for (const std::vector<Setting>& settings : cases)

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,7 @@ TEST(DelayProcessing, PowerOffPassesTheInputBitExactlyEvenInPlace)
 {
     auto plugIn = makeWetDelay(10, 90);
     setControl(*plugIn, kPowerId, 0);
+    plugIn->prepareToProcess(); // off from the start: nothing to fade
     const StereoBuffers input = noise(3000);
     const StereoBuffers output = render(*plugIn, input, 256);
     EXPECT_EQ(output.left, input.left);
@@ -106,6 +109,71 @@ TEST(DelayProcessing, PowerOffPassesTheInputBitExactlyEvenInPlace)
     plugIn->processBuffers(channels, channels, 2, 3000);
     EXPECT_EQ(inPlace.left, input.left);
     EXPECT_EQ(inPlace.right, input.right);
+}
+
+// A 450 Hz sine (98 frames a period) against its own echo 290 ms = 130.5 periods late: a hard
+// switch between the two at a peak jumps by twice the amplitude; a fade moves about as fast as
+// the sine itself. The switches fall on peaks.
+TEST(DelayProcessing, PowerAndTheHostBypassSwitchWithoutAClickOntoCurrentEchoes)
+{
+    struct SwitchCase
+    {
+        const char* name;
+        void (*turn)(StereoDelayPlugIn& plugIn, bool on);
+    };
+    const SwitchCase cases[] = {
+        {"Power", [](StereoDelayPlugIn& p, bool on) { setControl(p, kPowerId, on ? 1.0f : 0.0f); }},
+        {"host bypass", [](StereoDelayPlugIn& p, bool on) { p.hostBypass = !on; }},
+    };
+    constexpr size_t kPeriod = 98;
+    constexpr size_t kOff = kPeriod * 225 + 24;
+    constexpr size_t kOn = kPeriod * 450 + 24;
+    constexpr size_t kFrames = kPeriod * 675;
+    constexpr size_t kFadeFrames = 441;
+    StereoBuffers sine{std::vector<float>(kFrames), {}};
+    for (size_t frame = 0; frame < kFrames; ++frame)
+        sine.left[frame] =
+            0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * frame / kPeriod));
+    sine.right = sine.left;
+    const auto largestStep = [](const std::vector<float>& x, size_t begin, size_t end)
+    {
+        float largest = 0.0f;
+        for (size_t i = begin + 1; i < end; ++i)
+            largest = std::max(largest, std::abs(x[i] - x[i - 1]));
+        return largest;
+    };
+    const float sineStep = largestStep(sine.left, 0, kPeriod * 2);
+    auto reference = makeWetDelay(290, 0);
+    const StereoBuffers unswitched = render(*reference, sine, 128);
+
+    for (const SwitchCase& c : cases)
+    {
+        auto plugIn = makeWetDelay(290, 0);
+        StereoBuffers output{{}, {}};
+        for (const auto& [begin, end, on] :
+             {std::tuple{size_t{0}, kOff, true}, std::tuple{kOff, kOn, false},
+              std::tuple{kOn, kFrames, true}})
+        {
+            c.turn(*plugIn, on);
+            const StereoBuffers part =
+                render(*plugIn,
+                       {{sine.left.begin() + begin, sine.left.begin() + end},
+                        {sine.right.begin() + begin, sine.right.begin() + end}},
+                       128);
+            output.left.insert(output.left.end(), part.left.begin(), part.left.end());
+        }
+        // The echo is in opposition to the input at both switches.
+        EXPECT_NEAR(output.left[kOff - 1], -sine.left[kOff - 1], 1e-3f) << c.name;
+        EXPECT_LT(largestStep(output.left, kOff - kPeriod, kFrames), sineStep * 1.2f) << c.name;
+        // Faded out, the input passes as it is; faded back in, the echoes are those of a delay
+        // that never stopped.
+        EXPECT_TRUE(std::equal(output.left.begin() + kOff + kFadeFrames, output.left.begin() + kOn,
+                               sine.left.begin() + kOff + kFadeFrames))
+            << c.name;
+        EXPECT_TRUE(std::equal(output.left.begin() + kOn + kFadeFrames, output.left.end(),
+                               unswitched.left.begin() + kOn + kFadeFrames))
+            << c.name;
+    }
 }
 
 TEST(DelayProcessing, MissingRightBuffersUseTheLeftInputAndLeaveNothingWritten)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using namespace HostTest;
 
@@ -68,18 +69,14 @@ TEST(Buses, MonoBlocksUseOnlyTheFirstChannel)
     HostedProcessor hosted;
     SpeakerArrangement mono = SpeakerArr::kMono;
     ASSERT_EQ(hosted.processor->setBusArrangements(&mono, 1, &mono, 1), kResultOk);
-    hosted.processor->setActive(true);
+    ASSERT_EQ(hosted.processor->setParamNormalized(VST3Binding::kBypassId, 1.0), kResultOk);
+    hosted.processor->setActive(true); // bypassed from the start: nothing to fade
     StereoBlock block(64);
     block.fillInput();
     block.inBus.numChannels = 1;
     block.outBus.numChannels = 1;
     block.outRight.assign(block.outRight.size(), 7.0f);
-    {
-        HostFakes::FakeParameterChanges changes;
-        changes.add(VST3Binding::kBypassId, {1.0});
-        block.data.inputParameterChanges = &changes;
-        ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
-    }
+    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
     EXPECT_EQ(block.outLeft, block.inLeft);
     EXPECT_EQ(block.outRight, std::vector<float>(block.outRight.size(), 7.0f));
 }
@@ -146,10 +143,8 @@ TEST(ParameterChanges, BypassAndAControlInOneBlockBothApply)
 
         SCOPED_TRACE(bypassFirst);
         EXPECT_EQ(hosted.plugIn().getControlValue(kDelayLeft), 500.0f);
-        EXPECT_EQ(block.outLeft, block.inLeft);
-        EXPECT_EQ(block.outRight, block.inRight);
-        EXPECT_EQ(hosted.spy().processBuffersCalls, 0);
-        EXPECT_EQ(hosted.spy().timeInfoMessages, 0);
+        EXPECT_TRUE(hosted.plugIn().hostBypass);
+        EXPECT_EQ(hosted.spy().processBuffersCalls, 1) << "the delay runs on under the bypass";
     }
 }
 
@@ -257,7 +252,7 @@ TEST(Flush, ChangesInCallsWithoutAudioApplyAndReachTheSavedState)
         StereoBlock next(32);
         next.fillInput();
         ASSERT_EQ(hosted.processor->process(next.data), kResultOk);
-        EXPECT_EQ(next.outLeft, next.inLeft); // bypassed
+        EXPECT_TRUE(hosted.plugIn().hostBypass);
     }
 }
 
@@ -521,26 +516,75 @@ TEST(DoublePrecision, RendersTheFloatPathsSamplesBeforeItsConversion)
                             { return static_cast<double>(static_cast<float>(v)) != v; }));
 }
 
-TEST(DoublePrecision, BypassCopiesAndFlushesApplyAsWithFloats)
+// The bypass parameter switching on and off at block starts that fall on peaks of a 450 Hz
+// sine (98 frames a period), against its own echo 290 ms = 130.5 periods late: a hard switch
+// would jump by twice the amplitude. Blocks of up to 512 frames, as set up.
+template <typename Sample>
+std::vector<Sample> renderBypassSwitches(const std::vector<float>& sine, size_t off, size_t on)
 {
-    HostedProcessor hosted(&SpyPlugIn::create, 48000.0, kSample64);
+    HostedProcessor hosted(&SpyPlugIn::create, 44100.0,
+                           std::is_same_v<Sample, double> ? kSample64 : kSample32);
+    hosted.plugIn().setControlValue(0, 290.0f); // "Delay Left"
+    hosted.plugIn().setControlValue(1, 0.0f);   // "FB Left"
+    hosted.plugIn().setControlValue(2, 100.0f); // "Dry / Wet"
     hosted.processor->setActive(true);
-    HostFakes::FakeParameterChanges changes;
-    changes.add(VST3Binding::kBypassId, {1.0});
-    StereoBlockOf<double> flush(0);
-    flush.data.inputParameterChanges = &changes;
-    ASSERT_EQ(hosted.processor->process(flush.data), kResultOk);
-
-    StereoBlockOf<double> block(64);
-    for (size_t i = 0; i < block.inLeft.size(); ++i)
+    std::vector<Sample> output;
+    for (size_t start = 0; start < sine.size();)
     {
-        block.inLeft[i] = 0.1 * static_cast<double>(i);
-        block.inRight[i] = -0.3 / static_cast<double>(i + 1);
+        const size_t end = std::min({sine.size(), start + 512,
+                                     start < off  ? off
+                                     : start < on ? on
+                                                  : sine.size()});
+        StereoBlockOf<Sample> block(static_cast<int32>(end - start));
+        std::copy(sine.begin() + start, sine.begin() + end, block.inLeft.begin());
+        block.inRight = block.inLeft;
+        HostFakes::FakeParameterChanges changes;
+        if (start == off || start == on)
+            changes.add(VST3Binding::kBypassId, {start == off ? 1.0 : 0.0});
+        block.data.inputParameterChanges = &changes;
+        EXPECT_EQ(hosted.processor->process(block.data), kResultOk);
+        output.insert(output.end(), block.outLeft.begin(), block.outLeft.end());
+        start = end;
     }
-    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
-    EXPECT_EQ(block.outLeft, block.inLeft);
-    EXPECT_EQ(block.outRight, block.inRight);
-    EXPECT_EQ(hosted.spy().processBuffersCalls, 0);
+    return output;
+}
+
+template <typename Sample> float largestStep(const std::vector<Sample>& x, size_t begin)
+{
+    double largest = 0.0;
+    for (size_t i = begin + 1; i < x.size(); ++i)
+        largest = std::max(largest, std::abs(static_cast<double>(x[i] - x[i - 1])));
+    return static_cast<float>(largest);
+}
+
+template <typename Sample> class Bypass : public testing::Test
+{
+};
+using SampleTypes = testing::Types<float, double>;
+TYPED_TEST_SUITE(Bypass, SampleTypes);
+
+TYPED_TEST(Bypass, FadesWithoutAClickOverTheRunningDelay)
+{
+    constexpr size_t kPeriod = 98;
+    constexpr size_t kOff = kPeriod * 225 + 24;
+    constexpr size_t kOn = kPeriod * 450 + 24;
+    constexpr size_t kFadeFrames = 441;
+    std::vector<float> sine(kPeriod * 675);
+    for (size_t frame = 0; frame < sine.size(); ++frame)
+        sine[frame] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * frame / kPeriod));
+    const std::vector<TypeParam> unswitched =
+        renderBypassSwitches<TypeParam>(sine, sine.size(), sine.size());
+    const std::vector<TypeParam> output = renderBypassSwitches<TypeParam>(sine, kOff, kOn);
+    ASSERT_EQ(output.size(), sine.size());
+    EXPECT_NEAR(output[kOff - 1], -sine[kOff - 1], 1e-3) << "echo against input";
+    EXPECT_LT(largestStep(output, kOff - kPeriod),
+              1.2f * largestStep(std::vector<float>(sine.begin(), sine.begin() + 2 * kPeriod), 0));
+    // Bypassed, the input passes untouched; back on, the echoes are those of a delay that kept
+    // running under the bypass.
+    EXPECT_TRUE(std::equal(output.begin() + kOff + kFadeFrames, output.begin() + kOn,
+                           sine.begin() + kOff + kFadeFrames));
+    EXPECT_TRUE(std::equal(output.begin() + kOn + kFadeFrames, output.end(),
+                           unswitched.begin() + kOn + kFadeFrames));
 }
 
 TEST(DoublePrecision, RefusedByAPlugInWithoutADoublePath)

@@ -253,20 +253,30 @@ TEST(HostState, SavingIntoAFullStreamFails)
     EXPECT_EQ(hosted.processor->setComponentState(nullptr), kResultFalse);
 }
 
-TEST(HostState, BypassInTheRecordMakesTheNextBlockACopy)
+// A loaded switch takes effect at once, without the fade a change while playing gets.
+TEST(HostState, BypassOrPowerOffInTheRecordMakesTheNextBlockACopy)
 {
-    HostedProcessor hosted;
-    hosted.processor->setActive(true);
-    std::vector<uint8_t> bytes = saveState(*hosted.processor);
-    bytes[kBypassOffset] = 1;
-    ASSERT_EQ(loadState(*hosted.processor, bytes), kResultOk);
+    constexpr size_t kPowerOffset = kBypassOffset - 4; // "Power", the last of the values
+    for (const size_t offset : {kBypassOffset, kPowerOffset})
+    {
+        SCOPED_TRACE(offset);
+        HostedProcessor hosted;
+        hosted.processor->setActive(true);
+        std::vector<uint8_t> bytes = saveState(*hosted.processor);
+        if (offset == kBypassOffset)
+            bytes[offset] = 1;
+        else
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), 4, uint8_t{0});
+        ASSERT_EQ(loadState(*hosted.processor, bytes), kResultOk);
+        ASSERT_EQ(hosted.plugIn().getControlValue(35) == 0.0f, offset == kPowerOffset);
 
-    StereoBlock block(128);
-    block.fillInput();
-    ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
-    EXPECT_EQ(block.outLeft, block.inLeft);
-    EXPECT_EQ(block.outRight, block.inRight);
-    EXPECT_EQ(hosted.spy().processBuffersCalls, 0);
+        StereoBlock block(128);
+        block.fillInput();
+        ASSERT_EQ(hosted.processor->process(block.data), kResultOk);
+        EXPECT_EQ(block.outLeft, block.inLeft);
+        EXPECT_EQ(block.outRight, block.inRight);
+        EXPECT_EQ(hosted.spy().processBuffersCalls, 1) << "the delay runs on underneath";
+    }
 }
 
 // While the audio thread may be processing, a loaded value is stored at once (so saving right
