@@ -6,6 +6,7 @@
 
 #include "core/DelayControlIds.h"
 #include "core/ProductVersion.h"
+#include "tests/SwitchClick.h"
 
 #include <gtest/gtest.h>
 
@@ -348,18 +349,8 @@ TEST_F(ClapPlugin, TheBypassFadesWithoutAClickAndPassesTheInputThroughUntouched)
     constexpr uint32_t kOff = kPeriod * 250 + 24;
     constexpr uint32_t kOn = kPeriod * 500 + 24;
     constexpr uint32_t kFadeFrames = 480;
-    Stereo sine{std::vector<float>(kPeriod * 750), {}};
-    for (size_t frame = 0; frame < sine.left.size(); ++frame)
-        sine.left[frame] =
-            0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * frame / kPeriod));
+    Stereo sine{SwitchClick::sine(kPeriod * 750, kPeriod), {}};
     sine.right = sine.left;
-    const auto largestStep = [](const std::vector<float>& x, size_t begin, size_t end)
-    {
-        float largest = 0.0f;
-        for (size_t i = begin + 1; i < end; ++i)
-            largest = std::max(largest, std::abs(x[i] - x[i - 1]));
-        return largest;
-    };
     const std::vector<clap_event_param_value_t> wetOnly{
         ClapTestHost::paramEvent(kDelayLeftId, 301.0),
         ClapTestHost::paramEvent(kFeedbackLeftId, 0.0), ClapTestHost::paramEvent(kDryWetId, 100.0)};
@@ -374,8 +365,8 @@ TEST_F(ClapPlugin, TheBypassFadesWithoutAClickAndPassesTheInputThroughUntouched)
                                  {{kOff, ClapTestHost::paramEvent(bypass->id, 1.0)},
                                   {kOn, ClapTestHost::paramEvent(bypass->id, 0.0)}});
     EXPECT_NEAR(output.left[kOff - 1], -sine.left[kOff - 1], 1e-3f) << "echo against input";
-    EXPECT_LT(largestStep(output.left, kOff - kPeriod, output.left.size()),
-              1.2f * largestStep(sine.left, 0, kPeriod * 2));
+    EXPECT_LT(SwitchClick::largestStep(output.left, kOff - kPeriod, output.left.size()),
+              1.2f * SwitchClick::largestStep(sine.left, 0, kPeriod * 2));
     // Bypassed, the input passes untouched; back on, the echoes are those of a delay that kept
     // running under the bypass.
     EXPECT_EQ(

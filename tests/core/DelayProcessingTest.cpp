@@ -15,6 +15,7 @@
 #endif
 
 #include "core/DelayControlIds.h"
+#include "tests/SwitchClick.h"
 #include "tests/core/DelayTestSupport.h"
 
 namespace
@@ -130,19 +131,9 @@ TEST(DelayProcessing, PowerAndTheHostBypassSwitchWithoutAClickOntoCurrentEchoes)
     constexpr size_t kOn = kPeriod * 450 + 24;
     constexpr size_t kFrames = kPeriod * 675;
     constexpr size_t kFadeFrames = 441;
-    StereoBuffers sine{std::vector<float>(kFrames), {}};
-    for (size_t frame = 0; frame < kFrames; ++frame)
-        sine.left[frame] =
-            0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * frame / kPeriod));
+    StereoBuffers sine{SwitchClick::sine(kFrames, kPeriod), {}};
     sine.right = sine.left;
-    const auto largestStep = [](const std::vector<float>& x, size_t begin, size_t end)
-    {
-        float largest = 0.0f;
-        for (size_t i = begin + 1; i < end; ++i)
-            largest = std::max(largest, std::abs(x[i] - x[i - 1]));
-        return largest;
-    };
-    const float sineStep = largestStep(sine.left, 0, kPeriod * 2);
+    const float sineStep = SwitchClick::largestStep(sine.left, 0, kPeriod * 2);
     auto reference = makeWetDelay(290, 0);
     const StereoBuffers unswitched = render(*reference, sine, 128);
 
@@ -164,7 +155,8 @@ TEST(DelayProcessing, PowerAndTheHostBypassSwitchWithoutAClickOntoCurrentEchoes)
         }
         // The echo is in opposition to the input at both switches.
         EXPECT_NEAR(output.left[kOff - 1], -sine.left[kOff - 1], 1e-3f) << c.name;
-        EXPECT_LT(largestStep(output.left, kOff - kPeriod, kFrames), sineStep * 1.2f) << c.name;
+        EXPECT_LT(SwitchClick::largestStep(output.left, kOff - kPeriod, kFrames), sineStep * 1.2f)
+            << c.name;
         // Faded out, the input passes as it is; faded back in, the echoes are those of a delay
         // that never stopped.
         EXPECT_TRUE(std::equal(output.left.begin() + kOff + kFadeFrames, output.left.begin() + kOn,

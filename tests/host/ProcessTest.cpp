@@ -6,6 +6,7 @@
 
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "tests/SwitchClick.h"
 
 #include <gtest/gtest.h>
 
@@ -549,14 +550,6 @@ std::vector<Sample> renderBypassSwitches(const std::vector<float>& sine, size_t 
     return output;
 }
 
-template <typename Sample> float largestStep(const std::vector<Sample>& x, size_t begin)
-{
-    double largest = 0.0;
-    for (size_t i = begin + 1; i < x.size(); ++i)
-        largest = std::max(largest, std::abs(static_cast<double>(x[i] - x[i - 1])));
-    return static_cast<float>(largest);
-}
-
 template <typename Sample> class Bypass : public testing::Test
 {
 };
@@ -569,16 +562,14 @@ TYPED_TEST(Bypass, FadesWithoutAClickOverTheRunningDelay)
     constexpr size_t kOff = kPeriod * 225 + 24;
     constexpr size_t kOn = kPeriod * 450 + 24;
     constexpr size_t kFadeFrames = 441;
-    std::vector<float> sine(kPeriod * 675);
-    for (size_t frame = 0; frame < sine.size(); ++frame)
-        sine[frame] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * frame / kPeriod));
+    const std::vector<float> sine = SwitchClick::sine(kPeriod * 675, kPeriod);
     const std::vector<TypeParam> unswitched =
         renderBypassSwitches<TypeParam>(sine, sine.size(), sine.size());
     const std::vector<TypeParam> output = renderBypassSwitches<TypeParam>(sine, kOff, kOn);
     ASSERT_EQ(output.size(), sine.size());
     EXPECT_NEAR(output[kOff - 1], -sine[kOff - 1], 1e-3) << "echo against input";
-    EXPECT_LT(largestStep(output, kOff - kPeriod),
-              1.2f * largestStep(std::vector<float>(sine.begin(), sine.begin() + 2 * kPeriod), 0));
+    EXPECT_LT(SwitchClick::largestStep(output, kOff - kPeriod, output.size()),
+              1.2f * SwitchClick::largestStep(sine, 0, 2 * kPeriod));
     // Bypassed, the input passes untouched; back on, the echoes are those of a delay that kept
     // running under the bypass.
     EXPECT_TRUE(std::equal(output.begin() + kOff + kFadeFrames, output.begin() + kOn,

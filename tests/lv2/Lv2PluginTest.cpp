@@ -7,6 +7,7 @@
 #include "core/ControlCatalogue.h"
 #include "core/PlugInCreation.h"
 #include "host/lv2/Lv2Protocol.h"
+#include "tests/SwitchClick.h"
 #include "tools/render/PlugInRenderer.h"
 #include "userfiles/PresetBinding.h"
 #include "userfiles/PresetReader.h"
@@ -111,14 +112,6 @@ Stereo renderEngine(const Settings& settings, const Stereo& input, uint32_t bloc
         renderer.process(in, out, frames);
     }
     return output;
-}
-
-float largestStep(const std::vector<float>& samples, size_t begin, size_t end)
-{
-    float largest = 0.0f;
-    for (size_t frame = begin + 1; frame < end; ++frame)
-        largest = std::max(largest, std::fabs(samples[frame] - samples[frame - 1]));
-    return largest;
 }
 
 struct Message
@@ -336,11 +329,9 @@ TEST_F(Lv2Plugin, TheEnabledPortBypassesWithoutAClick)
     apply(*instance, {{"Delay Left", 300.0}, {"FB Left", 0.0}, {"Dry / Wet", 100.0}});
     // The switches fall where the sine is near its peak.
     const size_t segment = static_cast<size_t>(kRate / 2) + 22;
-    Stereo sine{std::vector<float>(segment * 3), {}};
-    for (size_t frame = 0; frame < sine.left.size(); ++frame)
-        sine.left[frame] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 555.0 * frame / kRate));
+    Stereo sine{SwitchClick::sine(segment * 3, kRate / 555.0), {}};
     sine.right = sine.left;
-    const float sineStep = largestStep(sine.left, 0, segment);
+    const float sineStep = SwitchClick::largestStep(sine.left, 0, segment);
 
     std::vector<float> out;
     for (const bool enabled : {true, false, true})
@@ -353,8 +344,8 @@ TEST_F(Lv2Plugin, TheEnabledPortBypassesWithoutAClick)
         out.insert(out.end(), output.left.begin(), output.left.end());
     }
     // The echo has set in well before the first switch.
-    EXPECT_GT(largestStep(out, segment - 4800, segment), sineStep * 0.5f);
-    EXPECT_LT(largestStep(out, segment / 2, out.size()), sineStep * 1.5f);
+    EXPECT_GT(SwitchClick::largestStep(out, segment - 4800, segment), sineStep * 0.5f);
+    EXPECT_LT(SwitchClick::largestStep(out, segment / 2, out.size()), sineStep * 1.5f);
     // Once the fade is over, bypassing passes the input as it is; the echoes go on underneath,
     // so that enabling again fades into a delay line that kept up.
     const size_t settled = segment + static_cast<size_t>(kRate * 0.02);
