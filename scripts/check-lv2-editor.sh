@@ -46,7 +46,7 @@ fail() {
 export HOME=$work/home
 export XDG_CONFIG_HOME=$HOME/.config XDG_DOCUMENTS_DIR=$HOME/Documents GSETTINGS_BACKEND=memory
 mkdir -p "$HOME"
-# Only this bundle and the specifications' own.
+# Only this bundle and the LV2 vocabularies' own bundles (/usr/lib/lv2).
 mkdir -p "$work/lv2"
 ln -s "$bundle" "$work/lv2/MurmexDelay.lv2"
 export LV2_PATH=$work/lv2:/usr/lib/lv2

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The built bundle through the LV2 tools of the Debian packages: the specification's validator
+// The built bundle through the LV2 tools of the Debian packages: the LV2 schemas' validator
 // over its Turtle, and the command-line renderer against murmex-render.
 #include "tools/render/AudioFile.h"
 #include "tools/render/AudioFileWriter.h"
