@@ -66,7 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(Lv2Tools, TheSpecificationsValidatorFindsNoErrors)
+TEST_F(Lv2Tools, TheSchemaValidatorFindsNoErrors)
 {
     std::string files;
     for (const auto& entry : fs::directory_iterator(MURMEX_LV2_BUNDLE_DIR))
