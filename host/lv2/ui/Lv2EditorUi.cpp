@@ -92,10 +92,6 @@ bool Lv2EditorUi::openEditor()
     message.parameterConnector = this;
     if (!delay.guiMessage(&message))
         return false;
-    // The panel's sections follow the values they are shown (a linked pair shows one knob).
-    for (uint32_t position = 0; position < model->controlCount; ++position)
-        if (isControl(static_cast<int32_t>(position)))
-            showValue(position);
     editorWindow = newestChildOf(host.features.parentWindow);
     presetNameKnown = delay.currentPresetName;
     if (editorWindow)
@@ -227,9 +223,8 @@ void Lv2EditorUi::touch(int32_t position, bool grabbed) const
                          grabbed);
 }
 
-// The editor also pushes the values it shows back when it opens and whenever it builds its
-// window anew: the model's own value tells the plug-in nothing (and before the host's first
-// port events it is only the default), so only a value other than the model's is written.
+// A preset load and a linked control pass every control they touch through here: the model
+// holds the values the host reported, so only a value other than the model's is written.
 void Lv2EditorUi::setValueNormalized(int32_t tag, float value)
 {
     if (!isControl(tag) || std::isnan(value))
