@@ -9,6 +9,7 @@
 #include "host/lv2/Lv2Protocol.h"
 
 #include "lv2/atom/util.h"
+#include "lv2/core/lv2_util.h"
 #include "lv2/urid/urid.h"
 
 #include <algorithm>
@@ -21,16 +22,6 @@ namespace
 
 // The editor's feed: about thirty messages a second of audio.
 constexpr double kFeedsPerSecond = 30.0;
-
-const LV2_URID_Map* uridMap(const LV2_Feature* const* features)
-{
-    for (; features && *features; ++features)
-    {
-        if (std::strcmp((*features)->URI, LV2_URID__map) == 0)
-            return static_cast<const LV2_URID_Map*>((*features)->data);
-    }
-    return nullptr;
-}
 
 // The UI's joystick positions are 0..1 across the axis' range.
 float axisValueOf(const ControlRecord& axis, float normalized)
@@ -60,7 +51,7 @@ std::unique_ptr<StereoDelayPlugIn> createDelay()
 
 Lv2Plugin* Lv2Plugin::create(double sampleRate, const LV2_Feature* const* features)
 {
-    const LV2_URID_Map* map = uridMap(features);
+    const auto* map = static_cast<const LV2_URID_Map*>(lv2_features_data(features, LV2_URID__map));
     if (!(sampleRate >= 1.0 && sampleRate <= 4.0e6))
         return nullptr;
     std::unique_ptr<StereoDelayPlugIn> plugIn = createDelay();
