@@ -4,28 +4,11 @@
 #include "core/CPlugIn.h"
 #include "core/PlugInCreation.h"
 #include "userfiles/PresetBinding.h"
+#include "userfiles/PresetLibrary.h"
 #include "userfiles/PresetReader.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
-
-namespace
-{
-
-std::vector<std::filesystem::path> presetFiles(const std::string& folder)
-{
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-    {
-        if (entry.is_regular_file() && entry.path().extension() == ".txt")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-} // namespace
 
 bool FactoryPresetValues::readFolder(const std::string& folder,
                                      std::vector<FactoryPresetValues>& presets, std::string& error)
@@ -36,12 +19,19 @@ bool FactoryPresetValues::readFolder(const std::string& folder,
         error = "no preset folder at " + folder;
         return false;
     }
-    for (const std::filesystem::path& file : presetFiles(folder))
+    // The bank as the editor's preset browser lists it: a folder of the presets root.
+    std::filesystem::path bankPath = std::filesystem::path(folder).lexically_normal();
+    if (!bankPath.has_filename())
+        bankPath = bankPath.parent_path();
+    const std::string bankName = bankPath.filename().string();
+    const PresetLibrary bank(bankPath.parent_path().string());
+    for (const std::string& name : bank.presets(bankName))
     {
-        const PresetReadResult read = PresetReader::readFile(file.string());
+        const std::string file = bank.presetPath(bankName, name);
+        const PresetReadResult read = PresetReader::readFile(file);
         if (read.status != PresetReadStatus::ok)
         {
-            error = file.string() + ": " + PresetReader::messageFor(read.status);
+            error = file + ": " + PresetReader::messageFor(read.status);
             return false;
         }
         std::unique_ptr<CPlugIn> plugIn(createPlugIn());
@@ -51,7 +41,7 @@ bool FactoryPresetValues::readFolder(const std::string& folder,
             return false;
         }
         PresetBinding::apply(*plugIn, read.preset);
-        FactoryPresetValues preset{file.stem().string(), {}};
+        FactoryPresetValues preset{name, {}};
         for (uint32_t position = 0; position < plugIn->controlCount; ++position)
             preset.controlValues.push_back(plugIn->getControlValue(position));
         presets.push_back(std::move(preset));

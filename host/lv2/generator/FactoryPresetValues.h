@@ -12,8 +12,8 @@ struct FactoryPresetValues
     std::string name;
     std::vector<double> controlValues;
 
-    // Every preset file of the folder, sorted by name. False with a message when a file cannot
-    // be read or the plug-in object cannot be made.
+    // Every preset of the folder as the preset browser lists it, sorted by name. False with a
+    // message when a file cannot be read or the plug-in object cannot be made.
     static bool readFolder(const std::string& folder, std::vector<FactoryPresetValues>& presets,
                            std::string& error);
 };
