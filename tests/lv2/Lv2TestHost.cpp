@@ -31,33 +31,13 @@ Lv2TestHost::Lv2TestHost() : world(lilv_world_new())
     lilv_world_load_bundle(world, bundle.get());
     const NodePointer uri(lilv_new_uri(world, Lv2Protocol::kPluginUri));
     found = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri.get());
-    mapFeature.handle = this;
-    mapFeature.map = [](LV2_URID_Map_Handle handle, const char* text)
-    { return static_cast<Lv2TestHost*>(handle)->map(text); };
-    unmapFeature.handle = this;
-    unmapFeature.unmap = [](LV2_URID_Unmap_Handle handle, LV2_URID urid)
-    { return static_cast<const Lv2TestHost*>(handle)->unmap(urid); };
-    mapEntry = {LV2_URID__map, &mapFeature};
+    mapEntry = {LV2_URID__map, urids.mapFeature()};
     featureList = {&mapEntry, nullptr};
 }
 
 Lv2TestHost::~Lv2TestHost()
 {
     lilv_world_free(world);
-}
-
-LV2_URID Lv2TestHost::map(const char* uri)
-{
-    const auto known = std::find(uris.begin(), uris.end(), uri);
-    if (known != uris.end())
-        return static_cast<LV2_URID>(known - uris.begin() + 1);
-    uris.emplace_back(uri);
-    return static_cast<LV2_URID>(uris.size());
-}
-
-const char* Lv2TestHost::unmap(LV2_URID urid) const
-{
-    return urid >= 1 && urid <= uris.size() ? uris[urid - 1].c_str() : nullptr;
 }
 
 Lv2TestInstance::Lv2TestInstance(Lv2TestHost& testHost, Options options)

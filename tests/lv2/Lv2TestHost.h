@@ -6,6 +6,7 @@
 #include "lv2/atom/forge.h"
 #include "lv2/state/state.h"
 #include "lv2/urid/urid.h"
+#include "tools/common/UridTable.h"
 
 #include <array>
 #include <cstdint>
@@ -25,18 +26,16 @@ public:
 
     const LilvPlugin* plugin() const { return found; }
     LilvWorld* lilvWorld() const { return world; }
-    LV2_URID map(const char* uri);
-    const char* unmap(LV2_URID urid) const;
-    LV2_URID_Map* uridMap() { return &mapFeature; }
-    LV2_URID_Unmap* uridUnmap() { return &unmapFeature; }
+    LV2_URID map(const char* uri) { return urids.map(uri); }
+    const char* unmap(LV2_URID urid) const { return urids.unmap(urid); }
+    LV2_URID_Map* uridMap() { return urids.mapFeature(); }
+    LV2_URID_Unmap* uridUnmap() { return urids.unmapFeature(); }
     const LV2_Feature* const* features() const { return featureList.data(); }
 
 private:
     LilvWorld* world = nullptr;
     const LilvPlugin* found = nullptr;
-    std::vector<std::string> uris;
-    LV2_URID_Map mapFeature{};
-    LV2_URID_Unmap unmapFeature{};
+    UridTable urids;
     LV2_Feature mapEntry{};
     std::array<const LV2_Feature*, 2> featureList{};
 };

@@ -46,7 +46,6 @@ std::optional<float> Lv2UiTestHost::Write::controlValue() const
 
 Lv2UiTestHost::Lv2UiTestHost()
 {
-    map.map = [](LV2_URID_Map_Handle self, const char* uri) { return of(self).urid(uri); };
     resize.ui_resize = [](LV2UI_Feature_Handle self, int width, int height)
     {
         of(self).resizes.emplace_back(width, height);
@@ -84,7 +83,7 @@ bool Lv2UiTestHost::instantiate(unsigned long parent, float scaleFactor, const c
                                            sizeof(float), urid(LV2_ATOM__Float), &scaleFactor},
                                           {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
     const LV2_Feature parentFeature{LV2_UI__parent, reinterpret_cast<void*>(parent)};
-    const LV2_Feature mapFeature{LV2_URID__map, &map};
+    const LV2_Feature mapFeature{LV2_URID__map, urids.mapFeature()};
     const LV2_Feature resizeFeature{LV2_UI__resize, &resize};
     const LV2_Feature touchFeature{LV2_UI__touch, &touch};
     const LV2_Feature optionsFeature{LV2_OPTIONS__options,
@@ -145,7 +144,7 @@ void Lv2UiTestHost::notify(const std::vector<uint8_t>& atom)
 
 std::vector<uint8_t> Lv2UiTestHost::feedAtom(double lfoPhase, std::optional<double> tempo)
 {
-    return objectAtom(map, urid(Lv2Protocol::kEditorFeed),
+    return objectAtom(*urids.mapFeature(), urid(Lv2Protocol::kEditorFeed),
                       [&](LV2_Atom_Forge& forge)
                       {
                           lv2_atom_forge_key(&forge, urid(Lv2Protocol::kLfoPhase));
@@ -159,7 +158,7 @@ std::vector<uint8_t> Lv2UiTestHost::feedAtom(double lfoPhase, std::optional<doub
 
 std::vector<uint8_t> Lv2UiTestHost::presetNameAtom(const std::string& name)
 {
-    return objectAtom(map, urid(Lv2Protocol::kEditorState),
+    return objectAtom(*urids.mapFeature(), urid(Lv2Protocol::kEditorState),
                       [&](LV2_Atom_Forge& forge)
                       {
                           lv2_atom_forge_key(&forge, urid(Lv2Protocol::kPresetName));
@@ -177,7 +176,7 @@ std::vector<float> Lv2UiTestHost::controlWrites(uint32_t port) const
     return values;
 }
 
-std::vector<Lv2UiTestHost::Message> Lv2UiTestHost::messages() const
+std::vector<Lv2UiTestHost::Message> Lv2UiTestHost::messages()
 {
     std::vector<Message> read;
     for (const Write& write : writes)
@@ -185,25 +184,13 @@ std::vector<Lv2UiTestHost::Message> Lv2UiTestHost::messages() const
         if (write.port != Lv2Protocol::kEvents || write.bytes.size() < sizeof(LV2_Atom_Object))
             continue;
         const auto* object = reinterpret_cast<const LV2_Atom_Object*>(write.bytes.data());
-        Message message{uriOf(object->body.otype), std::nullopt};
+        const char* type = urids.unmap(object->body.otype);
+        Message message{type ? type : "", std::nullopt};
         const LV2_Atom* name = nullptr;
-        lv2_atom_object_get(object, urids.at(Lv2Protocol::kPresetName), &name, 0);
+        lv2_atom_object_get(object, urid(Lv2Protocol::kPresetName), &name, 0);
         if (name)
             message.presetName = static_cast<const char*>(LV2_ATOM_BODY_CONST(name));
         read.push_back(message);
     }
     return read;
-}
-
-uint32_t Lv2UiTestHost::urid(const std::string& uri)
-{
-    return urids.try_emplace(uri, static_cast<uint32_t>(urids.size() + 1)).first->second;
-}
-
-std::string Lv2UiTestHost::uriOf(uint32_t id) const
-{
-    for (const auto& [uri, number] : urids)
-        if (number == id)
-            return uri;
-    return {};
 }

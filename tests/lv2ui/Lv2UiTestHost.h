@@ -3,10 +3,10 @@
 
 #include "lv2/ui/ui.h"
 #include "lv2/urid/urid.h"
+#include "tools/common/UridTable.h"
 
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -65,9 +65,9 @@ public:
 
     // The UI's writes to port, in order: the control values, and the messages read back.
     std::vector<float> controlWrites(uint32_t port) const;
-    std::vector<Message> messages() const;
+    std::vector<Message> messages();
 
-    uint32_t urid(const std::string& uri);
+    uint32_t urid(const std::string& uri) { return urids.map(uri.c_str()); }
 
     std::vector<Write> writes;
     std::vector<Touch> touches;
@@ -75,7 +75,6 @@ public:
 
 private:
     void portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer);
-    std::string uriOf(uint32_t id) const;
 
     void* library = nullptr;
     std::string error;
@@ -83,8 +82,7 @@ private:
     LV2UI_Handle handle = nullptr;
     LV2UI_Widget uiWidget = nullptr;
     int (*idleFunction)(LV2UI_Handle) = nullptr;
-    std::map<std::string, uint32_t> urids;
-    LV2_URID_Map map{this, nullptr};
+    UridTable urids;
     LV2UI_Resize resize{this, nullptr};
     LV2UI_Touch touch{this, nullptr};
 };

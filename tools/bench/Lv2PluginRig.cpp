@@ -31,15 +31,6 @@ Lv2PluginRig::~Lv2PluginRig()
         dlclose(library);
 }
 
-LV2_URID Lv2PluginRig::map(const char* uri)
-{
-    const auto known = std::find(uris.begin(), uris.end(), uri);
-    if (known != uris.end())
-        return static_cast<LV2_URID>(known - uris.begin() + 1);
-    uris.emplace_back(uri);
-    return static_cast<LV2_URID>(uris.size());
-}
-
 bool Lv2PluginRig::setUp(const std::string& bundlePath, int32_t framesPerBlock, double tempoBpm,
                          std::string& error)
 {
@@ -54,11 +45,9 @@ bool Lv2PluginRig::setUp(const std::string& bundlePath, int32_t framesPerBlock, 
         error = "cannot load the LV2 plug-in " + binary;
         return false;
     }
-    uridMap = {this, [](LV2_URID_Map_Handle handle, const char* uri)
-               { return static_cast<Lv2PluginRig*>(handle)->map(uri); }};
-    mapFeature = {LV2_URID__map, &uridMap};
+    mapFeature = {LV2_URID__map, urids.mapFeature()};
     features = {&mapFeature, nullptr};
-    lv2_atom_forge_init(&forge, &uridMap);
+    lv2_atom_forge_init(&forge, urids.mapFeature());
     instance = descriptor->instantiate(descriptor, sampleRate, bundlePath.c_str(), features.data());
     if (!instance)
     {
@@ -104,10 +93,10 @@ void Lv2PluginRig::writeEvents(bool withPosition)
     {
         LV2_Atom_Forge_Frame position;
         lv2_atom_forge_frame_time(&forge, 0);
-        lv2_atom_forge_object(&forge, &position, 0, map(LV2_TIME__Position));
-        lv2_atom_forge_key(&forge, map(LV2_TIME__beatsPerMinute));
+        lv2_atom_forge_object(&forge, &position, 0, urids.map(LV2_TIME__Position));
+        lv2_atom_forge_key(&forge, urids.map(LV2_TIME__beatsPerMinute));
         lv2_atom_forge_float(&forge, static_cast<float>(tempo));
-        lv2_atom_forge_key(&forge, map(LV2_TIME__speed));
+        lv2_atom_forge_key(&forge, urids.map(LV2_TIME__speed));
         lv2_atom_forge_float(&forge, 1.0f);
         lv2_atom_forge_pop(&forge, &position);
     }

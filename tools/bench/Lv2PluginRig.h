@@ -4,7 +4,7 @@
 #include "lv2/atom/atom.h"
 #include "lv2/atom/forge.h"
 #include "lv2/core/lv2.h"
-#include "lv2/urid/urid.h"
+#include "tools/common/UridTable.h"
 
 #include <array>
 #include <cstdint>
@@ -32,15 +32,13 @@ public:
     const std::array<std::vector<float>, 2>& lastOutput() const { return outputBlock; }
 
 private:
-    LV2_URID map(const char* uri);
     void connectPorts();
     void writeEvents(bool withPosition);
 
     void* library = nullptr;
     const LV2_Descriptor* descriptor = nullptr;
     LV2_Handle instance = nullptr;
-    std::vector<std::string> uris;
-    LV2_URID_Map uridMap{};
+    UridTable urids;
     LV2_Feature mapFeature{};
     std::array<const LV2_Feature*, 2> features{};
     LV2_Atom_Forge forge{};
